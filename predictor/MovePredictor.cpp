@@ -1,0 +1,3 @@
+#include "MovePredictor.h"
+
+template class BasicMovePredictor<CRandom>;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Qt's own command-line options must not reach Qt: the program given them must
+# behave exactly as the program given none.
+set -euo pipefail
+exe=$1
+options=(-platform offscreen -stylesheet "$PWD/red.qss" -reverse -platformpluginpath /tmp)
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+echo 'QWidget { background: red; }' > red.qss
+
+# Without a display, "-platform offscreen" would let Qt start anyway.
+set +e
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" "${options[@]}" 2>&1)
+status=$?
+set -e
+[ "$status" -eq 1 ] || { echo "without a display: exit status $status, not 1: $message"; exit 1; }
+[ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || { echo "more than one line on stderr: $message"; exit 1; }
+grep -q 'no display to open' <<<"$message" || { echo "unexpected message: $message"; exit 1; }
+
+# On a display, the window looks the same pixel for pixel with and without them.
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>display 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [ -s display ] && break; sleep 0.1; done
+export DISPLAY=:$(cat display)
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+shoot() {
+    "$exe" "$@" &
+    local pid=$!
+    pids+=("$pid")
+    local window
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)
+    sleep 0.5  # let it paint
+    import -window "$window" "$work/shot$#.png"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+shoot
+shoot "${options[@]}"
+colours=$(identify -format %k shot0.png)
+[ "$colours" -gt 8 ] || { echo "the screenshot shows no window ($colours colours)"; exit 1; }
+difference=$(compare -metric AE shot0.png "shot${#options[@]}.png" null: 2>&1 || true)
+[ "$difference" = 0 ] || { echo "the options changed $difference pixels"; exit 1; }
+echo "Qt options had no effect"

@@ -1,0 +1,181 @@
+#include "Main.h"
+#include "Shell.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// The application object with its display replaced by a record of what it was
+// asked to show, and a Run that can fail once its event loop has run.
+class RecordingApplication : public TApplication {
+public:
+    std::vector<QString> Shown;
+    bool LoopStarted = false;
+    std::function<void()> FailAfterLoop;
+
+    void Run() override
+    {
+        LoopStarted = true;
+        QTimer::singleShot(0, [this] { MainForm()->close(); });
+        TApplication::Run();
+        if (FailAfterLoop)
+            FailAfterLoop();
+    }
+
+    void ShowException(const Exception& E) override { Shown.push_back(E.Message()); }
+};
+
+struct DerivedException : Exception {
+    using Exception::Exception;
+};
+
+// The main window, failing while it is being built.
+template <class Failure>
+struct FailingForm : TForm1 {
+    explicit FailingForm(TComponent* Owner) : TForm1(Owner) { throw Failure(String("window construction failed")); }
+};
+
+class Shell : public testing::Test {
+protected:
+    RecordingApplication App;
+};
+
+TEST_F(Shell, ClosingTheWindowEndsTheRunWithStatusZero)
+{
+    EXPECT_EQ(ProgramMain(0, nullptr), 0);
+    EXPECT_TRUE(App.LoopStarted);
+    EXPECT_TRUE(App.Shown.empty());
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_EQ(App.MainForm(), Form1);
+    EXPECT_EQ(Form1->Predictor.MovesPlayed(), 0);
+    EXPECT_EQ(Form1->Predictor.ContextTotal(0), 100);  // it was shown, and so reset
+}
+
+TEST_F(Shell, AnExceptionWhileTheWindowIsBuiltIsShownAndTheLoopNeverStarts)
+{
+    FailingForm<Exception>* form = nullptr;
+    EXPECT_EQ(RunShell(form), 0);
+    EXPECT_EQ(App.Shown, std::vector<QString>{"window construction failed"});
+    EXPECT_FALSE(App.LoopStarted);
+    EXPECT_EQ(form, nullptr);
+}
+
+TEST_F(Shell, ADerivedExceptionIsShownWithItsOwnMessage)
+{
+    FailingForm<DerivedException>* form = nullptr;
+    EXPECT_EQ(RunShell(form), 0);
+    EXPECT_EQ(App.Shown, std::vector<QString>{"window construction failed"});
+    EXPECT_FALSE(App.LoopStarted);
+}
+
+TEST_F(Shell, AnythingElseOutOfTheLoopIsShownWithAnEmptyMessage)
+{
+    const std::function<void()> failures[] = {
+        [] { throw 42; },
+        [] { throw std::runtime_error("runtime error text"); },
+    };
+    for (const auto& failure : failures) {
+        RecordingApplication app;  // a fresh one for each
+        Application = &app;
+        app.FailAfterLoop = failure;
+        TForm1* form = nullptr;
+        EXPECT_EQ(RunShell(form), 0);
+        EXPECT_TRUE(app.LoopStarted);
+        EXPECT_EQ(app.Shown, std::vector<QString>{QString()});
+        Application = &App;
+    }
+}
+
+TEST_F(Shell, AnExceptionOutOfTheLoopIsShown)
+{
+    App.FailAfterLoop = [] { throw Exception(String("loop failed")); };
+    TForm1* form = nullptr;
+    EXPECT_EQ(RunShell(form), 0);
+    EXPECT_EQ(App.Shown, std::vector<QString>{"loop failed"});
+}
+
+// A form whose description is built here, to reach the toolkit's checks.
+struct ProbeForm : TForm {
+    static inline std::function<void(TForm*)> Describe;
+    static inline std::function<void()> OnPress;
+    void Press(TObject*) { OnPress(); }
+
+    static void Build(TForm* self) { Describe(self); }
+    static inline const TFormClass<ProbeForm, 1> Class{&ProbeForm::Build, {{{"Press", &ProbeForm::Press}}}};
+    explicit ProbeForm(TComponent* Owner) : TForm(Owner, Class) {}
+};
+
+TButton* AddButton(TForm* form, const char* event, const char* handler)
+{
+    auto* button = new TButton(form);
+    button->setObjectName("Button1");
+    button->setProperty(event, QString(handler));
+    return button;
+}
+
+TEST_F(Shell, AHandlerNameThatMatchesNoHandlerFailsAtCreation)
+{
+    App.Initialize();
+    const std::pair<const char*, const char*> wrong[] = {{"OnClick", "Button9Click"}, {"OnDblClick", "Press"}};
+    for (const auto& [event, handler] : wrong) {
+        ProbeForm::Describe = [&](TForm* self) { AddButton(self, event, handler); };
+        ProbeForm* form = nullptr;
+        try {
+            App.CreateForm(form);
+            ADD_FAILURE() << event << " = " << handler << " was accepted";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(event)) << e.what();
+        }
+        EXPECT_EQ(form, nullptr);
+    }
+}
+
+TEST_F(Shell, AFailingHandlerIsShownAndTheProgramCarriesOn)
+{
+    App.Initialize();
+    TButton* button = nullptr;
+    ProbeForm::Describe = [&](TForm* self) { button = AddButton(self, "OnClick", "Press"); };
+    int presses = 0;
+    ProbeForm::OnPress = [&] {
+        if (++presses == 1)
+            throw Exception(String("handler failed"));
+        if (presses == 2)
+            throw std::runtime_error("not shown");
+    };
+    ProbeForm* form = nullptr;
+    App.CreateForm(form);
+    button->click();
+    button->click();
+    button->click();
+    EXPECT_EQ(presses, 3);
+    EXPECT_EQ(App.Shown, (std::vector<QString>{"handler failed", QString()}));
+}
+
+// The real display: a modal message box that returns once it is dismissed.
+TEST(ExceptionDisplay, ShowsTheMessageInAModalBoxUntilDismissed)
+{
+    TApplication app;
+    app.Initialize();
+    QString seen;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = box->text();
+            wasModal = box->isModal();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    app.ShowException(Exception(String("<b>M</b> & more")));
+    EXPECT_EQ(seen, "<b>M</b> & more");
+    EXPECT_TRUE(wasModal);
+}
+
+}  // namespace

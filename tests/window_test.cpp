@@ -1,0 +1,275 @@
+#include "Main.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <memory>
+
+// The main window on the offscreen platform, driven through real mouse clicks
+// and keyboard presses.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TApplication> App;
+    TForm1* Form = nullptr;
+
+    const MovePredictor& Game() const { return Form->Predictor; }
+
+    void ExpectReset(const char* where)
+    {
+        for (int c = 0; c < ContextCount; ++c) {
+            QVERIFY2(Game().ContextTotal(c) == 100, where);
+            for (Move m : {Move::Punch, Move::LowKick, Move::HighKick})
+                QVERIFY2(Game().OutcomeCount(c, m) == 33, where);
+        }
+        QVERIFY2(Game().MoveA() == Move::Punch && Game().MoveB() == Move::Punch, where);
+        QVERIFY2(Game().MovesPlayed() == 0 && Game().PredictionHits() == 0 && Game().RandomHits() == 0, where);
+    }
+
+    void Click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Focus moves to another application: no window of ours has it.
+    void SwitchToAnotherApplication()
+    {
+        QWindowSystemInterface::handleWindowActivated(nullptr);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QTRY_VERIFY(!QGuiApplication::focusWindow());
+    }
+
+    void ComeBack()
+    {
+        QWindowSystemInterface::handleWindowActivated(Form->windowHandle());
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), Form->windowHandle());
+    }
+
+private slots:
+    void init()
+    {
+        App = std::make_unique<TApplication>();
+        App->Initialize();
+        App->CreateForm(Form);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form));
+    }
+
+    void cleanup()
+    {
+        App.reset();
+        Form = nullptr;
+    }
+
+    void firstShowResetsBeforeAnyClick()
+    {
+        ExpectReset("after the first show");
+        QCOMPARE(Game().Prediction(), Move::Punch);
+        QCOMPARE(Game().RandomGuess(), Move::Punch);
+        QCOMPARE(Game().NextProbability(Move::Punch), 0.33);
+    }
+
+    void eachButtonPlaysItsOwnMove()
+    {
+        Click(Form->Button2);
+        QCOMPARE(Game().MoveA(), Move::Punch);
+        QCOMPARE(Game().MoveB(), Move::LowKick);
+        Click(Form->Button3);
+        QCOMPARE(Game().MoveA(), Move::LowKick);
+        QCOMPARE(Game().MoveB(), Move::HighKick);
+        Click(Form->Button1);
+        QCOMPARE(Game().MoveA(), Move::HighKick);
+        QCOMPARE(Game().MoveB(), Move::Punch);
+        // The three moves were counted in the contexts they followed.
+        QCOMPARE(Game().OutcomeCount(ContextIndex(Move::Punch, Move::Punch), Move::LowKick), 34);
+        QCOMPARE(Game().OutcomeCount(ContextIndex(Move::Punch, Move::LowKick), Move::HighKick), 34);
+        QCOMPARE(Game().OutcomeCount(ContextIndex(Move::LowKick, Move::HighKick), Move::Punch), 34);
+    }
+
+    void clicksAreMoves()
+    {
+        for (int n = 1; n <= 25; ++n) {
+            Click(n % 3 == 0 ? Form->Button1 : n % 3 == 1 ? Form->Button2 : Form->Button3);
+            QCOMPARE(Game().MovesPlayed(), n);
+        }
+    }
+
+    void spaceOnAFocusedButtonPlaysIt()
+    {
+        Form->Button3->setFocus();
+        QTest::keyClick(Form->Button3, Qt::Key_Space);
+        QCOMPARE(Game().MovesPlayed(), 1);
+        QCOMPARE(Game().MoveB(), Move::HighKick);
+    }
+
+    void focusComingBackFromAnotherWindowOfOursRestarts()
+    {
+        for (int n = 0; n < 5; ++n)
+            Click(Form->Button3);
+        const Move prediction = Game().Prediction();
+        const Move guess = Game().RandomGuess();
+        QCOMPARE(Game().MovesPlayed(), 5);
+
+        // A message box of ours takes the focus; once it is closed the window
+        // manager gives the focus back to the main window.
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTRY_COMPARE(QGuiApplication::focusWindow(), box->windowHandle());
+            box->close();
+        });
+        QMessageBox::information(Form, "Move Predictor", "Round over");
+        QCOMPARE(Game().MovesPlayed(), 5);
+        ComeBack();
+
+        ExpectReset("after focus came back");
+        QCOMPARE(Game().Prediction(), prediction);
+        QCOMPARE(Game().RandomGuess(), guess);
+
+        // Another activation with no move between leaves the same state.
+        QWidget other;
+        other.show();
+        QWindowSystemInterface::handleWindowActivated(other.windowHandle());
+        QWindowSystemInterface::flushWindowSystemEvents();
+        ComeBack();
+        ExpectReset("after a second activation");
+        QCOMPARE(Game().Prediction(), prediction);
+    }
+
+    void switchingToAnotherApplicationKeepsTheGame()
+    {
+        Click(Form->Button2);
+        Click(Form->Button2);
+        SwitchToAnotherApplication();
+        ComeBack();
+        QCOMPARE(Game().MovesPlayed(), 2);
+        QCOMPARE(Game().MoveB(), Move::LowKick);
+    }
+
+    void minimizingAndRestoringKeepsTheGame()
+    {
+        Click(Form->Button1);
+        Form->showMinimized();
+        SwitchToAnotherApplication();
+        Form->showNormal();
+        ComeBack();
+        QCOMPARE(Game().MovesPlayed(), 1);
+    }
+
+    void tabMovesFocusInDesignOrder()
+    {
+        Form->StringGrid1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), Form->StringGrid1);
+        const QWidget* expected[] = {Form->Button1, Form->Button2, Form->Button3, Form->StringGrid1};
+        for (const QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        for (TLabel* label : Form->findChildren<TLabel*>())
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    }
+
+    void noButtonIsADefaultAndNoCaptionAnAccelerator()
+    {
+        for (TButton* button : {Form->Button1, Form->Button2, Form->Button3}) {
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+            QVERIFY(!button->text().contains('&'));
+        }
+        // Return on a focused button plays nothing.
+        Form->Button1->setFocus();
+        QTest::keyClick(Form->Button1, Qt::Key_Return);
+        QCOMPARE(Game().MovesPlayed(), 0);
+    }
+
+    void theGridIsNotEditable()
+    {
+        TStringGrid* grid = Form->StringGrid1;
+        QCOMPARE(grid->columnCount(), 5);
+        QCOMPARE(grid->rowCount(), 10);
+        QCOMPARE(grid->FixedCols(), 0);
+        QVERIFY(grid->horizontalHeader()->isHidden());
+        QVERIFY(grid->verticalHeader()->isHidden());
+        grid->SetCells(2, 3, "0.330");
+        const QRect cell = grid->visualRect(grid->model()->index(3, 2));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClicks(grid, "9");
+        QVERIFY(grid->findChildren<QLineEdit*>().isEmpty());
+        QVERIFY(!(grid->item(3, 2)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(grid->Cells(2, 3), QString("0.330"));
+    }
+
+    void theLayoutIsTheDesigners()
+    {
+        QCOMPARE(Form->windowTitle(), QString("Form1"));
+        QCOMPARE(Form->size(), QSize(354, 613));
+        QCOMPARE(Form->font().pixelSize(), 11);
+        struct Place {
+            QWidget* Control;
+            QRect Geometry;
+        };
+        const Place places[] = {
+            {Form->StringGrid1, {8, 8, 337, 265}}, {Form->Button1, {8, 280, 75, 25}},
+            {Form->Button2, {8, 312, 75, 25}},     {Form->Button3, {8, 344, 75, 25}},
+        };
+        for (const Place& p : places)
+            QCOMPARE(p.Control->geometry(), p.Geometry);
+        const std::pair<TLabel*, QPoint> labels[] = {
+            {Form->Label1, {104, 352}}, {Form->Label3, {104, 328}}, {Form->Label4, {104, 304}},
+            {Form->Label5, {168, 328}}, {Form->Label6, {168, 304}}, {Form->Label8, {168, 352}},
+            {Form->Label2, {104, 376}}, {Form->Label7, {168, 376}}, {Form->Label9, {256, 352}},
+            {Form->Label10, {256, 376}},
+        };
+        for (const auto& [label, corner] : labels) {
+            QCOMPARE(label->pos(), corner);
+            QCOMPARE(label->height(), 13);
+        }
+    }
+
+    void noControlsOverlapAndEveryCaptionFits()
+    {
+        const QList<QWidget*> controls = Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 14);
+        for (int i = 0; i < controls.size(); ++i)
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
+        for (TLabel* label : Form->findChildren<TLabel*>()) {
+            const QFontMetrics fm(label->font());
+            QVERIFY2(fm.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->objectName()));
+            QVERIFY2(fm.height() <= label->height(), qPrintable(label->objectName()));
+        }
+        for (TButton* button : Form->findChildren<TButton*>())
+            QVERIFY(button->sizeHint().width() <= button->width() || button->text().size() <= 2);
+    }
+
+    void resizingMovesNothing()
+    {
+        Click(Form->Button1);
+        QList<QRect> before;
+        for (QWidget* w : Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            before << w->geometry();
+        Form->resize(500, 300);
+        QTRY_COMPARE(Form->size(), QSize(500, 300));
+        QList<QRect> after;
+        for (QWidget* w : Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            after << w->geometry();
+        QCOMPARE(after, before);
+        QCOMPARE(Game().MovesPlayed(), 1);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"

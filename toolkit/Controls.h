@@ -1,0 +1,67 @@
+#pragma once
+
+// The ready-made controls a form description can hold.
+
+#include "SysUtils.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using TObject = QObject;
+
+// Static text on one line. Like a designer's auto-sized label, it keeps its
+// top-left corner and takes the width of whatever caption it is given.
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* Parent = nullptr);
+
+    String Caption() const { return text(); }
+    void SetText(const String& Text);
+};
+
+// A push button; never a dialog's default button.
+class TButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit TButton(QWidget* Parent = nullptr);
+};
+
+// A read-only grid of texts addressed column first. The first FixedRows rows
+// and FixedCols columns are headings, drawn apart from the rest. Row is the
+// current row, marked across the grid. Rows share the grid's height evenly;
+// ColWidths lists the column widths in pixels, the last column taking what is
+// left, so every cell is always in view.
+class TStringGrid : public QTableWidget {
+    Q_OBJECT
+    Q_PROPERTY(int FixedCols READ FixedCols WRITE setFixedCols)
+    Q_PROPERTY(int FixedRows READ FixedRows WRITE setFixedRows)
+    Q_PROPERTY(QString ColWidths READ ColWidths WRITE setColWidths)
+
+public:
+    explicit TStringGrid(QWidget* Parent = nullptr);
+
+    String Cells(int Col, int Row) const;
+    void SetCells(int Col, int Row, const String& Text);
+
+    int Row() const { return FRow; }
+    void SetRow(int Row);
+
+    int FixedCols() const { return FFixedCols; }
+    void setFixedCols(int Count);
+    int FixedRows() const { return FFixedRows; }
+    void setFixedRows(int Count);
+
+    String ColWidths() const;
+    void setColWidths(const String& Widths);
+
+    bool IsFixed(int Col, int Row) const { return Col < FFixedCols || Row < FFixedRows; }
+
+private:
+    int FFixedCols = 1;
+    int FFixedRows = 1;
+    int FRow = 1;
+};

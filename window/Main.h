@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Forms.h"
+#include "MovePredictor.h"
+
+// The main window: the board, the three move buttons and the labels around them.
+class TForm1 : public TForm {
+public:
+    TStringGrid* const StringGrid1 = FindControl<TStringGrid>("StringGrid1");
+    TButton* const Button1 = FindControl<TButton>("Button1");
+    TButton* const Button2 = FindControl<TButton>("Button2");
+    TButton* const Button3 = FindControl<TButton>("Button3");
+    TLabel* const Label1 = FindControl<TLabel>("Label1");
+    TLabel* const Label3 = FindControl<TLabel>("Label3");
+    TLabel* const Label4 = FindControl<TLabel>("Label4");
+    TLabel* const Label5 = FindControl<TLabel>("Label5");
+    TLabel* const Label6 = FindControl<TLabel>("Label6");
+    TLabel* const Label8 = FindControl<TLabel>("Label8");
+    TLabel* const Label2 = FindControl<TLabel>("Label2");
+    TLabel* const Label7 = FindControl<TLabel>("Label7");
+    TLabel* const Label9 = FindControl<TLabel>("Label9");
+    TLabel* const Label10 = FindControl<TLabel>("Label10");
+
+    MovePredictor Predictor;
+
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void FormActivate(TObject* Sender);
+
+    explicit TForm1(TComponent* Owner);
+};
+
+extern TForm1* Form1;
