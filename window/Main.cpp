@@ -6,6 +6,12 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// Each move has two texts: the grid's, with a space, and the value labels'.
+const char* const GridText[MoveCount] = {"Punch", "Low Kick", "High Kick"};
+const char* const LabelText[MoveCount] = {"Punch", "LowKick", "HighKick"};
+
+String NumberText(long double Value) { return FloatToStrF(Value, TFloatFormat::ffFixed, 15, 3); }
+
 void BuildForm1(TForm* Self) { Ui::TForm1().setupUi(Self); }
 
 const TFormClass<TForm1, 4> Form1Class{
@@ -26,22 +32,64 @@ void TForm1::Button1Click(TObject* Sender)
 {
     (void)Sender;
     Predictor.PlayMove(Move::Punch);
+    RefreshBoard();
 }
 
 void TForm1::Button2Click(TObject* Sender)
 {
     (void)Sender;
     Predictor.PlayMove(Move::LowKick);
+    RefreshBoard();
 }
 
 void TForm1::Button3Click(TObject* Sender)
 {
     (void)Sender;
     Predictor.PlayMove(Move::HighKick);
+    RefreshBoard();
 }
 
 void TForm1::FormActivate(TObject* Sender)
 {
     (void)Sender;
     Predictor.Reset();
+    RefreshBoard();
+}
+
+// Rewrites the whole board from the predictor: every cell and every value
+// label, headings included, whatever they showed before.
+void TForm1::RefreshBoard()
+{
+    const MovePredictor& p = Predictor;
+
+    StringGrid1->SetCells(0, 0, "A");
+    StringGrid1->SetCells(1, 0, "B");
+    for (int j = 0; j < MoveCount; ++j)
+        StringGrid1->SetCells(j + 2, 0, String("C: ") + GridText[j]);
+    for (int i = 0; i < ContextCount; ++i)
+        StringGrid1->SetCells(0, i + 1, GridText[i / MoveCount]);
+    for (int i = 0; i < ContextCount; ++i)
+        StringGrid1->SetCells(1, i + 1, GridText[i % MoveCount]);
+    for (int i = 0; i < ContextCount; ++i) {
+        for (int j = 0; j < MoveCount; ++j) {
+            const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
+            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability));
+        }
+    }
+
+    Label6->SetText(LabelText[Code(p.MoveA())]);
+    Label5->SetText(LabelText[Code(p.MoveB())]);
+    Label8->SetText(LabelText[Code(p.Prediction())]);
+    Label7->SetText(LabelText[Code(p.RandomGuess())]);
+
+    if (p.MovesPlayed() <= 0) {
+        Label9->SetText("na");
+        Label10->SetText("na");
+    } else {
+        Label9->SetText(NumberText(static_cast<long double>(p.PredictionHits()) / p.MovesPlayed()));
+        Label10->SetText(NumberText(static_cast<long double>(p.RandomHits()) / p.MovesPlayed()));
+    }
+
+    // Mark the row that the next prediction comes from.
+    StringGrid1->SetRow(ContextIndex(p.MoveA(), p.MoveB()) + 1);
 }

@@ -27,6 +27,7 @@ public:
     void Button2Click(TObject* Sender);
     void Button3Click(TObject* Sender);
     void FormActivate(TObject* Sender);
+    void RefreshBoard();
 
     explicit TForm1(TComponent* Owner);
 };
