@@ -31,6 +31,8 @@ pids+=($!)
 for _ in $(seq 50); do [ -s display ] && break; sleep 0.1; done
 export DISPLAY=:$(cat display)
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# No session bus: keeps Qt from autolaunching one that would outlive the test.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 
 shoot() {
     "$exe" "$@" &

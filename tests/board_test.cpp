@@ -1,0 +1,239 @@
+#include "Main.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <memory>
+
+// What the board shows, read from the widgets, after activations and clicks
+// on the offscreen platform.
+class BoardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TApplication> App;
+    TForm1* Form = nullptr;
+
+    QString Cell(int col, int row) const
+    {
+        return Form->StringGrid1->model()->index(row, col).data(Qt::DisplayRole).toString();
+    }
+
+    QStringList Row(int row) const
+    {
+        QStringList cells;
+        for (int col = 0; col < 5; ++col)
+            cells << Cell(col, row);
+        return cells;
+    }
+
+    QStringList Probabilities(int row) const { return Row(row).mid(2); }
+
+    // The button of the move whose value-label text is `move`.
+    TButton* ButtonFor(const QString& move) const
+    {
+        return move == "Punch" ? Form->Button1 : move == "LowKick" ? Form->Button2 : Form->Button3;
+    }
+
+    void Play(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    void Activate()
+    {
+        QWidget other;
+        other.show();
+        QWindowSystemInterface::handleWindowActivated(other.windowHandle());
+        QWindowSystemInterface::handleWindowActivated(Form->windowHandle());
+        QWindowSystemInterface::flushWindowSystemEvents();
+    }
+
+    void ExpectHeadingsAndRowLabels()
+    {
+        QCOMPARE(Row(0), (QStringList{"A", "B", "C: Punch", "C: Low Kick", "C: High Kick"}));
+        const QString moves[] = {"Punch", "Low Kick", "High Kick"};
+        for (int r = 1; r <= 9; ++r) {
+            QCOMPARE(Cell(0, r), moves[(r - 1) / 3]);
+            QCOMPARE(Cell(1, r), moves[(r - 1) % 3]);
+        }
+    }
+
+    void ExpectFreshBoard()
+    {
+        ExpectHeadingsAndRowLabels();
+        for (int r = 1; r <= 9; ++r)
+            QCOMPARE(Probabilities(r), (QStringList{"0.330", "0.330", "0.330"}));
+        QCOMPARE(Form->Label6->text(), QString("Punch"));
+        QCOMPARE(Form->Label5->text(), QString("Punch"));
+        QCOMPARE(Form->Label9->text(), QString("na"));
+        QCOMPARE(Form->Label10->text(), QString("na"));
+    }
+
+private slots:
+    void init()
+    {
+        App = std::make_unique<TApplication>();
+        App->Initialize();
+        App->CreateForm(Form);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+    }
+
+    void cleanup()
+    {
+        App.reset();
+        Form = nullptr;
+    }
+
+    void afterTheFirstActivation()
+    {
+        ExpectFreshBoard();
+        QCOMPARE(Form->Label8->text(), QString("Punch"));
+        QCOMPARE(Form->Label7->text(), QString("Punch"));
+        for (TLabel* label : Form->findChildren<TLabel*>())
+            QVERIFY2(!label->text().startsWith("Label") && label->text() != "A" && label->text() != "B",
+                     qPrintable(label->objectName() + " still shows " + label->text()));
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 5; ++c)
+                QVERIFY(!Cell(c, r).isEmpty());
+    }
+
+    void afterOnePunch()
+    {
+        const QString prediction = Form->Label8->text();
+        const QString guess = Form->Label7->text();
+        Play(Form->Button1);
+        QCOMPARE(Probabilities(1), (QStringList{"0.337", "0.327", "0.327"}));
+        for (int r = 2; r <= 9; ++r)
+            QCOMPARE(Probabilities(r), (QStringList{"0.330", "0.330", "0.330"}));
+        QCOMPARE(Form->Label6->text(), QString("Punch"));
+        QCOMPARE(Form->Label5->text(), QString("Punch"));
+        QCOMPARE(Form->Label8->text(), QString("Punch"));  // 34 against 33 and 33
+        QCOMPARE(Form->Label9->text(), QString(prediction == "Punch" ? "1.000" : "0.000"));
+        QCOMPARE(Form->Label10->text(), QString(guess == "Punch" ? "1.000" : "0.000"));
+    }
+
+    void afterOneLowKick()
+    {
+        Play(Form->Button2);
+        QCOMPARE(Probabilities(1), (QStringList{"0.327", "0.337", "0.327"}));
+        QCOMPARE(Form->Label6->text(), QString("Punch"));
+        QCOMPARE(Form->Label5->text(), QString("LowKick"));
+        QCOMPARE(Cell(1, 2), QString("Low Kick"));  // the new context's row names B with a space
+        QCOMPARE(Form->StringGrid1->Row(), 2);     // and is the one marked
+    }
+
+    void historyShiftsWithEachClick()
+    {
+        const std::tuple<TButton*, const char*, const char*> steps[] = {
+            {Form->Button2, "Punch", "LowKick"},
+            {Form->Button3, "LowKick", "HighKick"},
+            {Form->Button1, "HighKick", "Punch"},
+        };
+        for (const auto& [button, a, b] : steps) {
+            Play(button);
+            QCOMPARE(Form->Label6->text(), QString(a));
+            QCOMPARE(Form->Label5->text(), QString(b));
+        }
+    }
+
+    void theLabelsShowTheNewPendingPredictionAndGuess()
+    {
+        const TButton* buttons[] = {Form->Button2, Form->Button3, Form->Button3, Form->Button1, Form->Button2};
+        for (const TButton* button : buttons) {
+            Play(const_cast<TButton*>(button));
+            const char* texts[] = {"Punch", "LowKick", "HighKick"};
+            QCOMPARE(Form->Label8->text(), QString(texts[Code(Form->Predictor.Prediction())]));
+            QCOMPARE(Form->Label7->text(), QString(texts[Code(Form->Predictor.RandomGuess())]));
+        }
+    }
+
+    void anActivationAfterSomeMoves()
+    {
+        Play(Form->Button3);
+        Play(Form->Button2);
+        Play(Form->Button2);
+        const QString prediction = Form->Label8->text();
+        const QString guess = Form->Label7->text();
+        Activate();
+        ExpectFreshBoard();
+        QCOMPARE(Form->Label8->text(), prediction);
+        QCOMPARE(Form->Label7->text(), guess);
+        QCOMPARE(Form->StringGrid1->Row(), 1);
+    }
+
+    void rates_data()
+    {
+        QTest::addColumn<QString>("hits");  // per move: 1 plays the predicted move, 0 another one
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("none of three") << "000" << "0.000";
+        QTest::newRow("one of three") << "010" << "0.333";
+        QTest::newRow("two of three") << "110" << "0.667";
+        QTest::newRow("all three") << "111" << "1.000";
+    }
+
+    void rates()
+    {
+        QFETCH(QString, hits);
+        QFETCH(QString, rate);
+        const QStringList moves{"Punch", "LowKick", "HighKick"};
+        int randomHits = 0;
+        for (QChar hit : hits) {
+            const QString predicted = Form->Label8->text();
+            const QString guessed = Form->Label7->text();
+            QString move = predicted;
+            if (hit == '0')
+                for (const QString& m : moves)
+                    if (m != predicted && (m != guessed || move == predicted))
+                        move = m;
+            randomHits += move == guessed;
+            Play(ButtonFor(move));
+        }
+        QCOMPARE(Form->Label9->text(), rate);
+        const QString randomRates[] = {"0.000", "0.333", "0.667", "1.000"};
+        QCOMPARE(Form->Label10->text(), randomRates[randomHits]);
+    }
+
+    void aRefreshRestoresWhatWasOverwritten()
+    {
+        for (int c = 0; c < 5; ++c)
+            Form->StringGrid1->SetCells(c, 0, "x");
+        Form->StringGrid1->SetCells(0, 5, "");
+        Form->StringGrid1->SetCells(1, 9, "y");
+        Form->StringGrid1->SetCells(3, 4, "z");
+        Form->Label9->SetText("Label9");
+        Play(Form->Button1);
+        ExpectHeadingsAndRowLabels();
+        QCOMPARE(Cell(3, 4), QString("0.330"));
+        QVERIFY(Form->Label9->text() != "Label9");
+    }
+
+    void everyCellIsInViewAndShowsWhole()
+    {
+        Play(Form->Button3);
+        TStringGrid* grid = Form->StringGrid1;
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        const QFontMetrics fm(grid->font());
+        const int padding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int r = 0; r < 10; ++r) {
+            for (int c = 0; c < 5; ++c) {
+                const QRect cell = grid->visualRect(grid->model()->index(r, c));
+                QVERIFY2(grid->viewport()->rect().contains(cell), qPrintable(QString("cell %1,%2").arg(c).arg(r)));
+                QVERIFY2(fm.horizontalAdvance(Cell(c, r)) + padding <= cell.width(), qPrintable(Cell(c, r)));
+                QVERIFY(fm.height() <= cell.height());
+            }
+        }
+        for (TLabel* label : {Form->Label5, Form->Label6, Form->Label7, Form->Label8, Form->Label9, Form->Label10})
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->objectName()));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    BoardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "board_test.moc"

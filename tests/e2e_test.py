@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""The real program on a real X server, played with real pointer events and
+read back through the accessibility tree, as a screen reader would.
+
+Starts its own Xvfb and a private D-Bus session (the accessibility bus comes up
+on demand inside it), and stops everything it started."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+EXE = sys.argv[1]
+MOVES = {"Punch", "LowKick", "HighKick"}
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def wait_for(what, probe, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+class Servers:
+    """Xvfb and a D-Bus session bus, each in a process group of its own so
+    that whatever they spawn goes down with them."""
+
+    def __init__(self):
+        self.groups = []
+        self.runtime = tempfile.mkdtemp(prefix="e2e-runtime-")
+        os.chmod(self.runtime, 0o700)
+        env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+            env.pop(name, None)
+        env["XDG_RUNTIME_DIR"] = self.runtime
+
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x800x24", "-nolisten", "tcp"],
+                                pass_fds=(write,), stderr=subprocess.DEVNULL, start_new_session=True)
+        self.groups.append(xvfb.pid)
+        os.close(write)
+        env["DISPLAY"] = ":" + os.read(read, 64).decode().strip()
+        os.close(read)
+
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, env=env, start_new_session=True)
+        self.groups.append(bus.pid)
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        self.env = env
+
+    def stop(self):
+        for group in reversed(self.groups):
+            try:
+                os.killpg(group, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for group in self.groups:
+            for _ in range(50):
+                try:
+                    os.killpg(group, 0)
+                except ProcessLookupError:
+                    break
+                time.sleep(0.1)
+            else:
+                os.killpg(group, signal.SIGKILL)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def close_like_a_window_manager(display_name, window):
+    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+    from Xlib import X, display, protocol
+    d = display.Display(display_name)
+    target = d.create_resource_object("window", window)
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    if delete not in (target.get_wm_protocols() or []):
+        fail("the window does not take WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=target, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    target.send_event(event, event_mask=X.NoEventMask)
+    d.flush()
+    d.close()
+
+
+def main():
+    servers = Servers()
+    env = servers.env
+    program = None
+    try:
+        # pyatspi finds the session bus through the environment.
+        os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
+        import pyatspi
+
+        program = subprocess.Popen([EXE], env=dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+
+        def xdotool(*args):
+            return subprocess.run(["xdotool", *args], env=env, check=True, capture_output=True, text=True).stdout
+
+        window = int(wait_for("the window", lambda: xdotool("search", "--sync", "--onlyvisible", "--name", "^Form1$").split()[:1])[0])
+
+        def application():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.name == "movepredictor" and app.childCount:
+                    return app
+            return None
+
+        app = wait_for("the program on the accessibility bus", application)
+        frame = app.getChildAtIndex(0)
+
+        def nodes(node):
+            yield node
+            for i in range(node.childCount):
+                child = node.getChildAtIndex(i)
+                if child is not None:
+                    yield from nodes(child)
+
+        def find(role):
+            return [n for n in nodes(frame) if n.getRole() == role]
+
+        def extents(node):
+            return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+        def position(node):
+            # Relative to the window's client area, as the designer placed it.
+            mine, window = extents(node), extents(frame)
+            return mine.x - window.x, mine.y - window.y
+
+        buttons = {b.name: b for b in find(pyatspi.ROLE_PUSH_BUTTON)}
+        if set(buttons) != {"P", "LK", "HK"}:
+            fail("buttons on the accessibility bus: %s" % sorted(buttons))
+
+        # Real pointer events at each button's centre, as the tree places it.
+        for name in ("LK", "HK", "P"):
+            x, y = position(buttons[name])
+            size = extents(buttons[name])
+            xdotool("mousemove", "--window", str(window), str(x + size.width // 2), str(y + size.height // 2),
+                    "click", "1")
+            time.sleep(0.2)
+
+        # The value labels by where they stand: the A, B, prediction and
+        # random rows at 304, 328, 352, 376, values at 168 and rates at 256.
+        def labels():
+            return {position(n): n.name for n in find(pyatspi.ROLE_LABEL)}
+
+        expected = {
+            (104, 304): "A:", (168, 304): "HighKick",
+            (104, 328): "B:", (168, 328): "Punch",
+            (104, 352): "Prediction:", (104, 376): "Random:",
+        }
+        wait_for("the board after three moves", lambda: labels().get((256, 352)) != "na")
+        shown = labels()
+        for place, text in expected.items():
+            if shown.get(place) != text:
+                fail("label at %s shows %r, not %r" % (place, shown.get(place), text))
+        # The generator is never seeded, so every run draws the same values:
+        # after LK, HK, P the one prediction hit is the third move.
+        for place, text in {(168, 352): "HighKick", (168, 376): "LowKick",
+                            (256, 352): "0.333", (256, 376): "0.000"}.items():
+            if shown.get(place) != text:
+                fail("label at %s shows %r, not %r" % (place, shown.get(place), text))
+
+        tables = find(pyatspi.ROLE_TABLE)
+        if len(tables) != 1:
+            fail("%d tables on the accessibility bus" % len(tables))
+        table = tables[0].queryTable()
+        if (table.nRows, table.nColumns) != (10, 5):
+            fail("the grid is %d x %d" % (table.nRows, table.nColumns))
+
+        def row(r):
+            return [table.getAccessibleAt(r, c).name for c in range(5)]
+
+        cells = {
+            0: ["A", "B", "C: Punch", "C: Low Kick", "C: High Kick"],
+            1: ["Punch", "Punch", "0.327", "0.337", "0.327"],
+            2: ["Punch", "Low Kick", "0.327", "0.327", "0.337"],
+            6: ["Low Kick", "High Kick", "0.337", "0.327", "0.327"],
+            9: ["High Kick", "High Kick", "0.330", "0.330", "0.330"],
+        }
+        for r, want in cells.items():
+            if row(r) != want:
+                fail("grid row %d reads %s, not %s" % (r, row(r), want))
+
+        close_like_a_window_manager(env["DISPLAY"], window)
+        try:
+            status = program.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end when its window was closed")
+        if status != 0:
+            fail("exit status %d" % status)
+        print("the board read back through the accessibility tree as expected; exit status 0")
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+        servers.stop()
+
+
+main()
