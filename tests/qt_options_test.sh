@@ -33,6 +33,8 @@ export DISPLAY=:$(cat display)
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # No session bus: keeps Qt from autolaunching one that would outlive the test.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 shoot() {
     "$exe" "$@" &
