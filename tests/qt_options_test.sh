@@ -25,6 +25,14 @@ set -e
 [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || { echo "more than one line on stderr: $message"; exit 1; }
 grep -q 'no display to open' <<<"$message" || { echo "unexpected message: $message"; exit 1; }
 
+# A display that is not there ends the program the same way, with no core dump.
+set +e
+message=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:65000 "$exe" "${options[@]}" 2>&1)
+status=$?
+set -e
+[ "$status" -eq 1 ] || { echo "with a dead display: exit status $status, not 1: $message"; exit 1; }
+grep -q 'cannot open the display :65000' <<<"$message" || { echo "unexpected message: $message"; exit 1; }
+
 # On a display, the window looks the same pixel for pixel with and without them.
 Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>display 2>/dev/null &
 pids+=($!)
