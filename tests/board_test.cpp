@@ -1,19 +1,15 @@
-#include "Main.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QTest>
-#include <qpa/qwindowsysteminterface.h>
-
-#include <memory>
 
 // What the board shows, read from the widgets, after activations and clicks
 // on the offscreen platform.
 class BoardTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TApplication> App;
-    TForm1* Form = nullptr;
+    MainWindow Window;
+    TForm1*& Form = Window.Form;
 
     QString Cell(int col, int row) const
     {
@@ -36,16 +32,7 @@ class BoardTest : public QObject {
         return move == "Punch" ? Form->Button1 : move == "LowKick" ? Form->Button2 : Form->Button3;
     }
 
-    void Play(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    void Activate()
-    {
-        QWidget other;
-        other.show();
-        QWindowSystemInterface::handleWindowActivated(other.windowHandle());
-        QWindowSystemInterface::handleWindowActivated(Form->windowHandle());
-        QWindowSystemInterface::flushWindowSystemEvents();
-    }
+    static void Play(TButton* button) { MainWindow::Click(button); }
 
     void ExpectHeadingsAndRowLabels()
     {
@@ -69,20 +56,8 @@ class BoardTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        App = std::make_unique<TApplication>();
-        App->Initialize();
-        App->CreateForm(Form);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form));
-    }
-
-    void cleanup()
-    {
-        App.reset();
-        Form = nullptr;
-    }
+    void init() { QVERIFY(Window.Open()); }
+    void cleanup() { Window.Close(); }
 
     void afterTheFirstActivation()
     {
@@ -154,7 +129,7 @@ private slots:
         Play(Form->Button2);
         const QString prediction = Form->Label8->text();
         const QString guess = Form->Label7->text();
-        Activate();
+        Window.ActivateAgain();
         ExpectFreshBoard();
         QCOMPARE(Form->Label8->text(), prediction);
         QCOMPARE(Form->Label7->text(), guess);

@@ -3,22 +3,15 @@
 # behave exactly as the program given none.
 set -euo pipefail
 exe=$1
-options=(-platform offscreen -stylesheet "$PWD/red.qss" -reverse -platformpluginpath /tmp)
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../scripts/x-session.sh"
+x_session_start
 cd "$work"
 echo 'QWidget { background: red; }' > red.qss
+options=(-platform offscreen -stylesheet "$work/red.qss" -reverse -platformpluginpath /tmp)
 
 # Without a display, "-platform offscreen" would let Qt start anyway.
 set +e
-message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" "${options[@]}" 2>&1)
+message=$(timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" "${options[@]}" 2>&1)
 status=$?
 set -e
 [ "$status" -eq 1 ] || { echo "without a display: exit status $status, not 1: $message"; exit 1; }
@@ -27,29 +20,19 @@ grep -q 'no display to open' <<<"$message" || { echo "unexpected message: $messa
 
 # A display that is not there ends the program the same way, with no core dump.
 set +e
-message=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:65000 "$exe" "${options[@]}" 2>&1)
+message=$(timeout 10 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:65000 "$exe" "${options[@]}" 2>&1)
 status=$?
 set -e
 [ "$status" -eq 1 ] || { echo "with a dead display: exit status $status, not 1: $message"; exit 1; }
 grep -q 'cannot open the display :65000' <<<"$message" || { echo "unexpected message: $message"; exit 1; }
 
 # On a display, the window looks the same pixel for pixel with and without them.
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>display 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [ -s display ] && break; sleep 0.1; done
-export DISPLAY=:$(cat display)
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# No session bus: keeps Qt from autolaunching one that would outlive the test.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
 shoot() {
     "$exe" "$@" &
     local pid=$!
     pids+=("$pid")
     local window
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)
+    window=$(x_main_window)
     sleep 0.5  # let it paint
     import -window "$window" "$work/shot$#.png"
     kill "$pid"

@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -6,18 +6,14 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
-
-#include <memory>
 
 // The main window on the offscreen platform, driven through real mouse clicks
 // and keyboard presses.
 class WindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TApplication> App;
-    TForm1* Form = nullptr;
+    MainWindow Window;
+    TForm1*& Form = Window.Form;
 
     const MovePredictor& Game() const { return Form->Predictor; }
 
@@ -32,38 +28,24 @@ class WindowTest : public QObject {
         QVERIFY2(Game().MovesPlayed() == 0 && Game().PredictionHits() == 0 && Game().RandomHits() == 0, where);
     }
 
-    void Click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void Click(TButton* button) { MainWindow::Click(button); }
 
     // Focus moves to another application: no window of ours has it.
     void SwitchToAnotherApplication()
     {
-        QWindowSystemInterface::handleWindowActivated(nullptr);
-        QWindowSystemInterface::flushWindowSystemEvents();
+        MainWindow::Focus(nullptr);
         QTRY_VERIFY(!QGuiApplication::focusWindow());
     }
 
     void ComeBack()
     {
-        QWindowSystemInterface::handleWindowActivated(Form->windowHandle());
-        QWindowSystemInterface::flushWindowSystemEvents();
+        MainWindow::Focus(Form->windowHandle());
         QTRY_COMPARE(QGuiApplication::focusWindow(), Form->windowHandle());
     }
 
 private slots:
-    void init()
-    {
-        App = std::make_unique<TApplication>();
-        App->Initialize();
-        App->CreateForm(Form);
-        Form->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form));
-    }
-
-    void cleanup()
-    {
-        App.reset();
-        Form = nullptr;
-    }
+    void init() { QVERIFY(Window.Open()); }
+    void cleanup() { Window.Close(); }
 
     void firstShowResetsBeforeAnyClick()
     {
@@ -131,11 +113,7 @@ private slots:
         QCOMPARE(Game().RandomGuess(), guess);
 
         // Another activation with no move between leaves the same state.
-        QWidget other;
-        other.show();
-        QWindowSystemInterface::handleWindowActivated(other.windowHandle());
-        QWindowSystemInterface::flushWindowSystemEvents();
-        ComeBack();
+        Window.ActivateAgain();
         ExpectReset("after a second activation");
         QCOMPARE(Game().Prediction(), prediction);
     }
