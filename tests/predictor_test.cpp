@@ -5,6 +5,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ struct WorkedCase {
     std::vector<ContextRow> Rows;  // contexts to check; all others are at their prior
     std::array<double, 3> Next;
 };
+
+void PrintTo(const WorkedCase& c, std::ostream* out) { *out << c.Name; }
 
 class WorkedCases : public testing::TestWithParam<WorkedCase> {};
 
