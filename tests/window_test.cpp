@@ -227,6 +227,18 @@ private slots:
             QVERIFY(button->sizeHint().width() <= button->width() || button->text().size() <= 2);
     }
 
+    void theProgramsIconIsTheWindowsIcon()
+    {
+        const QImage icon = Form->windowIcon().pixmap(32, 32).toImage();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QSet<QRgb> colours;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                colours.insert(icon.pixel(x, y));
+        QVERIFY(colours.size() > 2);
+        QVERIFY(colours.size() <= 16);
+    }
+
     void resizingMovesNothing()
     {
         Click(Form->Button1);
