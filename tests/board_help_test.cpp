@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
@@ -7,8 +8,9 @@
 
 #include <memory>
 
-// What the board tells beyond its texts: the tooltips behind the numbers, on
-// the offscreen platform, read as the user would see them.
+// What the board tells beyond its texts, on the offscreen platform: the
+// tooltips behind the numbers as the user sees them, and what a screen reader
+// is told about each control.
 class BoardHelpTest : public QObject {
     Q_OBJECT
 
@@ -157,6 +159,73 @@ private slots:
                  QString("33 / 100: the prior alone, as you have not yet played after High Kick, Low Kick"));
         QCOMPARE(LabelToolTip(Form->Label9), QString("Prediction: no hit rate before your first move"));
         QCOMPARE(LabelToolTip(Form->Label10), QString("Random guess: no hit rate before your first move"));
+    }
+
+    void valuesAreNamedByTheirTextsAndSayWhatTheyShow()
+    {
+        const std::pair<QWidget*, const char*> described[] = {
+            {Form->Label6, "the move before your last one"},
+            {Form->Label5, "your last move"},
+            {Form->Label8, "the predicted next move"},
+            {Form->Label7, "the random guess of your next move"},
+            {Form->Label9, "hit rate of the predictions"},
+            {Form->Label10, "hit rate of the random guesses"},
+            {Form->StringGrid1, "how often each move followed each pair of your moves"},
+        };
+        for (const char* moves : {"", "LH"}) {
+            Play(moves);
+            for (const auto& [control, description] : described) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+                QVERIFY(accessible);
+                QCOMPARE(accessible->text(QAccessible::Description), QString(description));
+                if (auto* label = qobject_cast<TLabel*>(control)) {
+                    QCOMPARE(accessible->role(), QAccessible::StaticText);
+                    QCOMPARE(accessible->text(QAccessible::Name), label->text());
+                }
+            }
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(Form->Label5)->text(QAccessible::Name), QString("HighKick"));
+        // Captions need no description.
+        for (TLabel* caption : {Form->Label1, Form->Label2, Form->Label3, Form->Label4}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(caption);
+            QCOMPARE(accessible->text(QAccessible::Name), caption->text());
+            QCOMPARE(accessible->text(QAccessible::Description), QString());
+        }
+    }
+
+    void theGridIsATableOfItsCells()
+    {
+        Play("PPL");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Form->StringGrid1);
+        QCOMPARE(accessible->role(), QAccessible::Table);
+        QAccessibleTableInterface* table = accessible->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 10);
+        QCOMPARE(table->columnCount(), 5);
+        for (const auto& [col, row] : {std::pair{0, 0}, {2, 0}, {1, 2}, {2, 1}, {3, 1}, {4, 9}}) {
+            QAccessibleInterface* cell = table->cellAt(row, col);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), Form->StringGrid1->Cells(col, row));
+        }
+        QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name), QString("0.340"));
+    }
+
+    void aScreenReaderPressesTheButtons()
+    {
+        const std::pair<TButton*, Move> buttons[] = {
+            {Form->Button3, Move::HighKick}, {Form->Button1, Move::Punch}, {Form->Button2, Move::LowKick}};
+        int played = 0;
+        for (const auto& [button, move] : buttons) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(accessible->role(), QAccessible::Button);
+            QCOMPARE(accessible->text(QAccessible::Name), button->text());
+            QVERIFY(accessible->state().focusable);
+            // The press is animated: the click comes a moment later.
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            ++played;
+            QTRY_COMPARE(Game().MovesPlayed(), played);
+            QCOMPARE(Game().MoveB(), move);
+        }
     }
 
     void aCellsHintIsItsOwn()
