@@ -8,6 +8,7 @@ import tempfile
 import time
 
 from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib.ext import xtest
 
 
 class Session:
@@ -93,6 +94,15 @@ class Session:
             previous = picture
             time.sleep(0.2)
         raise RuntimeError(f'the window {name} never held still')
+
+    def click(self, window, x, y):
+        """A left click at x, y in window, the pointer back in its corner after."""
+        left, top, _, _ = self.geometry(window)
+        xtest.fake_input(self.x, X.MotionNotify, x=left + x, y=top + y)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        xtest.fake_input(self.x, X.MotionNotify, x=self.width - 1, y=self.height - 1)
+        self.x.sync()
 
     def close(self, window):
         """Asks the window to close, as a window manager's close button does."""
