@@ -3,7 +3,7 @@
 found in the shared libraries, and its unpacked program showing its window on
 a display of its own and ending with status 0 when the window is closed.
 
-    package_test.py BUILD_DIR"""
+    package_test.py BUILD_DIR CPACK"""
 
 import glob
 import os
@@ -16,7 +16,7 @@ from Xlib import Xatom
 
 from xsession import Session
 
-build = sys.argv[1]
+build, cpack = sys.argv[1:3]
 sys.stdout.reconfigure(line_buffering=True)
 
 
@@ -30,7 +30,7 @@ def field(deb, name):
 
 
 with tempfile.TemporaryDirectory() as work:
-    subprocess.run(['cpack', '--config', os.path.join(build, 'CPackConfig.cmake'), '-G', 'DEB',
+    subprocess.run([cpack, '--config', os.path.join(build, 'CPackConfig.cmake'), '-G', 'DEB',
                     '-B', os.path.join(work, 'out')], check=True, stdout=subprocess.DEVNULL)
     debs = glob.glob(os.path.join(work, 'out', '*.deb'))
     if len(debs) != 1:
