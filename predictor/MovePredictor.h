@@ -43,11 +43,13 @@ public:
 
     const Random& Generator() const { return FRandom; }
 
-private:
     // A context's prior is 100 in its total but only 3 x 33 in its counts, so a
-    // row's probabilities sum to (99 + n) / (100 + n), never to 1.
+    // row's probabilities sum to (99 + n) / (100 + n), never to 1. What the
+    // player added to a context is its count or total less these.
     static constexpr std::int32_t PriorTotal = 100;
     static constexpr std::int32_t PriorCount = 33;
+
+private:
     static constexpr double PriorProbability = 0.33;  // == 33.0 / 100.0
 
     Move Observe(Move move);

@@ -171,9 +171,24 @@ def main():
             if shown.get(place) != text:
                 fail("label at %s shows %r, not %r" % (place, shown.get(place), text))
 
+        # What each shows, as a screen reader announces it beside the text.
+        by_place = {position(n): n.description for n in find(pyatspi.ROLE_LABEL)}
+        for place, description in {
+            (168, 304): "the move before your last one",
+            (168, 328): "your last move",
+            (168, 352): "the predicted next move",
+            (168, 376): "the random guess of your next move",
+            (256, 352): "hit rate of the predictions",
+            (256, 376): "hit rate of the random guesses",
+        }.items():
+            if by_place.get(place) != description:
+                fail("label at %s is described as %r, not %r" % (place, by_place.get(place), description))
+
         tables = find(pyatspi.ROLE_TABLE)
         if len(tables) != 1:
             fail("%d tables on the accessibility bus" % len(tables))
+        if tables[0].description != "how often each move followed each pair of your moves":
+            fail("the grid is described as %r" % tables[0].description)
         table = tables[0].queryTable()
         if (table.nRows, table.nColumns) != (10, 5):
             fail("the grid is %d x %d" % (table.nRows, table.nColumns))

@@ -73,15 +73,33 @@ String TStringGrid::Cells(int Col, int Row) const
     return cell ? cell->text() : String();
 }
 
-void TStringGrid::SetCells(int Col, int Row, const String& Text)
+// The cell's item, made on first use: cells that were never written have none.
+QTableWidgetItem* TStringGrid::Cell(int Col, int Row)
 {
-    if (QTableWidgetItem* cell = item(Row, Col)) {
-        cell->setText(Text);
-        return;
-    }
-    auto* cell = new QTableWidgetItem(Text);
+    if (QTableWidgetItem* cell = item(Row, Col))
+        return cell;
+    if (Col < 0 || Col >= columnCount() || Row < 0 || Row >= rowCount())
+        throw Exception(String("%1: no cell %2, %3").arg(objectName()).arg(Col).arg(Row));
+    auto* cell = new QTableWidgetItem;
     cell->setFlags(Qt::ItemIsEnabled);
     setItem(Row, Col, cell);
+    return cell;
+}
+
+void TStringGrid::SetCells(int Col, int Row, const String& Text)
+{
+    Cell(Col, Row)->setText(Text);
+}
+
+String TStringGrid::CellHints(int Col, int Row) const
+{
+    const QTableWidgetItem* cell = item(Row, Col);
+    return cell ? cell->toolTip() : String();
+}
+
+void TStringGrid::SetCellHints(int Col, int Row, const String& Hint)
+{
+    Cell(Col, Row)->setToolTip(Hint);
 }
 
 void TStringGrid::SetRow(int Row)

@@ -20,6 +20,10 @@ public:
 
     String Caption() const { return text(); }
     void SetText(const String& Text);
+
+    // What the label shows as a tooltip while the pointer rests on it.
+    String Hint() const { return toolTip(); }
+    void SetHint(const String& Hint) { setToolTip(Hint); }
 };
 
 // A push button; never a dialog's default button.
@@ -34,7 +38,8 @@ public:
 // and FixedCols columns are headings, drawn apart from the rest. Row is the
 // current row, marked across the grid. Rows share the grid's height evenly;
 // ColWidths lists the column widths in pixels, the last column taking what is
-// left, so every cell is always in view.
+// left, so every cell is always in view. A cell may have a hint of its own,
+// shown as a tooltip while the pointer rests on the cell.
 class TStringGrid : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(int FixedCols READ FixedCols WRITE setFixedCols)
@@ -46,6 +51,9 @@ public:
 
     String Cells(int Col, int Row) const;
     void SetCells(int Col, int Row, const String& Text);
+
+    String CellHints(int Col, int Row) const;
+    void SetCellHints(int Col, int Row, const String& Hint);
 
     int Row() const { return FRow; }
     void SetRow(int Row);
@@ -61,6 +69,8 @@ public:
     bool IsFixed(int Col, int Row) const { return Col < FFixedCols || Row < FFixedRows; }
 
 private:
+    QTableWidgetItem* Cell(int Col, int Row);
+
     int FFixedCols = 1;
     int FFixedRows = 1;
     int FRow = 1;

@@ -12,6 +12,37 @@ const char* const LabelText[MoveCount] = {"Punch", "LowKick", "HighKick"};
 
 String NumberText(long double Value) { return FloatToStrF(Value, TFloatFormat::ffFixed, 15, 3); }
 
+// "1 hit", "2 hits".
+String Counted(int Count, const char* One, const char* Many)
+{
+    return String("%1 %2").arg(Count).arg(Count == 1 ? One : Many);
+}
+
+// Where a probability cell's fraction comes from: how much of it is the
+// player's own play and how much the prior every context starts from.
+String CellHint(const MovePredictor& p, int Context, Move Next)
+{
+    const int count = p.OutcomeCount(Context, Next);
+    const int total = p.ContextTotal(Context);
+    const String fraction = String("%1 / %2").arg(count).arg(total);
+    const String pair = String("%1, %2").arg(GridText[Context / MoveCount], GridText[Context % MoveCount]);
+    const int played = total - MovePredictor::PriorTotal;
+    if (played == 0)
+        return String("%1: the prior alone, as you have not yet played after %2").arg(fraction, pair);
+    return String("%1: after %2 you played %3 %4 in %5, on a prior of %6 / %7")
+        .arg(fraction, pair, GridText[Code(Next)], Counted(count - MovePredictor::PriorCount, "time", "times"))
+        .arg(played)
+        .arg(MovePredictor::PriorCount)
+        .arg(MovePredictor::PriorTotal);
+}
+
+String RateHint(const char* Scored, int Hits, int Moves, const char* Chance)
+{
+    if (Moves <= 0)
+        return String("%1: no hit rate before your first move").arg(Scored);
+    return String("%1: %2 in %3; %4").arg(Scored, Counted(Hits, "hit", "hits"), Counted(Moves, "move", "moves"), Chance);
+}
+
 void BuildForm1(TForm* Self) { Ui::TForm1().setupUi(Self); }
 
 const TFormClass<TForm1, 4> Form1Class{
@@ -74,6 +105,7 @@ void TForm1::RefreshBoard()
         for (int j = 0; j < MoveCount; ++j) {
             const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
             StringGrid1->SetCells(j + 2, i + 1, NumberText(probability));
+            StringGrid1->SetCellHints(j + 2, i + 1, CellHint(p, i, MoveFromCode(j)));
         }
     }
 
@@ -89,6 +121,8 @@ void TForm1::RefreshBoard()
         Label9->SetText(NumberText(static_cast<long double>(p.PredictionHits()) / p.MovesPlayed()));
         Label10->SetText(NumberText(static_cast<long double>(p.RandomHits()) / p.MovesPlayed()));
     }
+    Label9->SetHint(RateHint("Prediction", p.PredictionHits(), p.MovesPlayed(), "a random guess hits 1 in 3 on average"));
+    Label10->SetHint(RateHint("Random guess", p.RandomHits(), p.MovesPlayed(), "on average it hits 1 in 3"));
 
     // Mark the row that the next prediction comes from.
     StringGrid1->SetRow(ContextIndex(p.MoveA(), p.MoveB()) + 1);

@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""With QT_SCALE_FACTOR=2 the whole window scales: twice the size, every
+control where twice its place puts it, and nothing drawn at one scale missing
+at the other. The program plays the same moves at both scales on a display of
+its own; the screenshots are compared.
+
+    scaling_test.py PROGRAM MAIN_UI SHOTS   SHOTS: a folder for the screenshots"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+from xsession import Session
+
+program, form, shots = (sys.argv[1:4] + [None] * 3)[:3]
+sys.stdout.reconfigure(line_buffering=True)
+
+# How far, in pixels of the 2x screenshot, a control's edge may stray from
+# twice its place at 1x: text is hinted anew at each size.
+EDGE_TOLERANCE = 3
+# How much darker or lighter, out of 255, a pixel may be than every pixel
+# around its place at the other scale before it counts as drawn at one scale
+# only. Hinting and antialiasing stay well below it; a missing stroke does not.
+INK_TOLERANCE = 96
+MOVES = 'P', 'HK', 'HK', 'LK', 'P'
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print('FAIL:', message)
+
+
+def design():
+    """The form's controls as its description places them: name, class and
+    x, y, width, height."""
+    controls = []
+    for widget in ElementTree.parse(form).getroot().find('widget').findall('widget'):
+        rect = widget.find("property[@name='geometry']/rect")
+        text = widget.find("property[@name='text']/string")
+        controls.append((widget.get('name'), widget.get('class'), text.text if text is not None else None,
+                         tuple(int(rect.find(k).text) for k in ('x', 'y', 'width', 'height'))))
+    return controls
+
+
+def image(png, half=False):
+    """Width, height and grey levels of png, halved in size if asked."""
+    width, height = map(int, subprocess.run(['identify', '-format', '%w %h', png], capture_output=True,
+                                            text=True, check=True).stdout.split())
+    command = ['convert', png, '-alpha', 'off', '-colorspace', 'gray']
+    if half:
+        command += ['-filter', 'box', '-resize', '50%']
+        width, height = width // 2, height // 2
+    grey = subprocess.run(command + ['-depth', '8', 'gray:-'], capture_output=True, check=True).stdout
+    return width, height, grey
+
+
+def controls_drawn(png, spread):
+    """The boxes (left, top, right, bottom) of what is drawn apart from the
+    window's background, each glyph's ink joined with its neighbours' within
+    spread pixels, leaving out whatever lies within another box: so a grid,
+    a button or a line of text each comes out as one box."""
+    background = subprocess.run(['convert', png, '-alpha', 'off', '-format', '%[pixel:p{1,1}]', 'info:'],
+                                capture_output=True, text=True, check=True).stdout
+    listing = subprocess.run(
+        ['convert', png, '-alpha', 'off', '-fuzz', '8%', '-fill', 'white', '-opaque', background,
+         '-fill', 'black', '+opaque', 'white', '-negate', '-colorspace', 'gray',
+         '-morphology', 'Dilate', f'Square:{spread}',
+         '-define', 'connected-components:verbose=true', '-connected-components', '8', 'null:'],
+        capture_output=True, text=True, check=True).stdout
+    boxes = []
+    for line in listing.splitlines():
+        found = re.match(r'\s*\d+: (\d+)x(\d+)\+(\d+)\+(\d+) \S+ \d+ \w+\((\d+)', line)
+        if found and found.group(5) == '255':
+            w, h, x, y = map(int, found.groups()[:4])
+            boxes.append((x + spread, y + spread, x + w - spread, y + h - spread))
+
+    def within(a, b):
+        return a != b and b[0] <= a[0] and b[1] <= a[1] and a[2] <= b[2] and a[3] <= b[3]
+    return [b for b in boxes if not any(within(b, other) for other in boxes)]
+
+
+def drawn_at_one_scale_only(a, b, width, height):
+    """The pixels of a that are darker or lighter than every pixel of b
+    around the same place."""
+    lonely = []
+    for y in range(height):
+        rows = [b[r * width:(r + 1) * width] for r in range(max(0, y - 1), min(height, y + 2))]
+        for x in range(width):
+            around = [row[max(0, x - 1):x + 2] for row in rows]
+            low = min(min(r) for r in around)
+            high = max(max(r) for r in around)
+            value = a[y * width + x]
+            if value < low - INK_TOLERANCE or value > high + INK_TOLERANCE:
+                lonely.append((x, y))
+    return lonely
+
+
+def play_and_shoot(session, scale, controls):
+    """Plays MOVES at the given scale; the screenshot and the window's size."""
+    running = session.start([program], QT_SCALE_FACTOR=str(scale))
+    window = session.window_of(running)
+    buttons = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in controls if cls == 'TButton'}
+    for move in MOVES:
+        cx, cy = buttons[move]
+        session.click(window, cx * scale, cy * scale)
+    shot = session.screenshot(window, f'scale{scale}')
+    kept = os.path.join(shots, f'scale{scale}.png')
+    shutil.copy(shot, kept)
+    _, _, width, height = session.geometry(window)
+    session.close(window)
+    check(running.wait(timeout=20) == 0, f'at scale {scale} the program did not end with status 0')
+    return kept, (width, height)
+
+
+def main():
+    os.makedirs(shots, exist_ok=True)
+    controls = design()
+    with Session(1400, 1500) as session:
+        one, size1 = play_and_shoot(session, 1, controls)
+        two, size2 = play_and_shoot(session, 2, controls)
+    print(f'window {size1[0]} x {size1[1]} at 1x, {size2[0]} x {size2[1]} at 2x; screenshots in {shots}')
+    check(size2 == (2 * size1[0], 2 * size1[1]), 'the window at 2x is not twice its size at 1x')
+    compare(one, two, controls)
+    if failures:
+        sys.exit(1)
+    print('the window at 2x is the window at 1x, twice the size')
+
+
+def compare(one, two, controls):
+
+    # At 1x every control is drawn where the form description puts it.
+    drawn1 = controls_drawn(one, 2)
+    drawn2 = controls_drawn(two, 4)
+    check(len(drawn1) == len(controls), f'{len(drawn1)} things drawn at 1x for {len(controls)} controls')
+    named = {}
+    for name, cls, _, (x, y, w, h) in controls:
+        if cls == 'TLabel':
+            # A label's width follows its text: its ink starts at its left edge
+            # and keeps within its height.
+            box = [b for b in drawn1 if x <= b[0] <= x + 2 and y <= b[1] and b[3] <= y + h]
+        else:
+            box = [b for b in drawn1 if b == (x, y, x + w, y + h)]
+        check(len(box) == 1, f'{name} is not drawn at {x}, {y} at 1x')
+        if box:
+            named[box[0]] = name
+
+    # At 2x each is drawn at twice its place.
+    for box, name in sorted(named.items(), key=lambda item: item[1]):
+        twice = tuple(2 * v for v in box)
+        nearest = min(drawn2, key=lambda b: sum(abs(p - q) for p, q in zip(b, twice)))
+        stray = max(abs(p - q) for p, q in zip(nearest, twice))
+        print(f'{name:12} 1x {box}  2x {nearest}  off by {stray}')
+        check(stray <= EDGE_TOLERANCE, f'{name} at 2x is drawn at {nearest}, not near {twice}')
+    check(len(drawn2) == len(drawn1), f'{len(drawn2)} things drawn at 2x, {len(drawn1)} at 1x')
+
+    # Nothing is drawn at one scale only: no clipped text, no lost stroke.
+    width, height, grey1 = image(one)
+    width2, height2, grey2 = image(two, half=True)
+    if (width, height) == (width2, height2):
+        for a, b, what in ((grey1, grey2, 'at 1x but not at 2x'), (grey2, grey1, 'at 2x but not at 1x')):
+            lonely = drawn_at_one_scale_only(a, b, width, height)
+            check(not lonely, f'{len(lonely)} pixels drawn {what}, the first at {lonely[:5]} (1x pixels)')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,122 @@
+"""A private X display on which a test runs the program as a user would:
+start it, find its window, look at it and close it as a window manager does."""
+
+import os
+import select
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib.ext import xtest
+
+
+class Session:
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{width}x{height}x24', '-nolisten', 'tcp'],
+            pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b''
+        while not number.endswith(b'\n'):
+            if not select.select([read], [], [], 20)[0]:
+                self.server.kill()
+                raise RuntimeError('Xvfb did not start')
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise RuntimeError('Xvfb ended at start')
+            number += chunk
+        os.close(read)
+        self.name = ':' + number.decode().strip()
+        self.x = xdisplay.Display(self.name)
+        self.root = self.x.screen().root
+        self.programs = []
+        self.folder = tempfile.TemporaryDirectory()
+        # The pointer rests in a corner, off every control it could light up.
+        self.root.warp_pointer(width - 1, height - 1)
+        self.x.sync()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        for program in self.programs:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        self.x.close()
+        self.server.terminate()
+        self.server.wait()
+        self.folder.cleanup()
+
+    def start(self, command, **env):
+        """Starts command on this display alone, with env added."""
+        environment = {k: v for k, v in os.environ.items()
+                       if k not in ('WAYLAND_DISPLAY', 'QT_QPA_PLATFORM', 'QT_SCALE_FACTOR')}
+        environment.update(env, DISPLAY=self.name, XDG_RUNTIME_DIR=self.folder.name)
+        program = subprocess.Popen(command, env=environment)
+        self.programs.append(program)
+        return program
+
+    def atom(self, name):
+        return self.x.intern_atom(name)
+
+    def window_of(self, program, timeout=20):
+        """The top-level window that program has mapped."""
+        pid_atom = self.atom('_NET_WM_PID')
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if program.poll() is not None:
+                raise RuntimeError(f'the program ended with status {program.returncode} before showing a window')
+            for window in self.root.query_tree().children:
+                pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
+                if pid and pid.value[0] == program.pid and window.get_attributes().map_state == X.IsViewable:
+                    return window
+            time.sleep(0.1)
+        raise RuntimeError('the program showed no window')
+
+    def geometry(self, window):
+        g = window.get_geometry()
+        return g.x, g.y, g.width, g.height
+
+    def screenshot(self, window, name):
+        """A PNG of window once it has painted and holds still."""
+        previous = None
+        for attempt in range(50):
+            path = os.path.join(self.folder.name, f'{name}-{attempt}.png')
+            subprocess.run(['import', '-display', self.name, '-window', str(window.id), path], check=True)
+            with open(path, 'rb') as f:
+                picture = f.read()
+            if picture == previous and colours(path) > 8:
+                return path
+            previous = picture
+            time.sleep(0.2)
+        raise RuntimeError(f'the window {name} never held still')
+
+    def click(self, window, x, y):
+        """A left click at x, y in window, the pointer back in its corner after."""
+        left, top, _, _ = self.geometry(window)
+        xtest.fake_input(self.x, X.MotionNotify, x=left + x, y=top + y)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        xtest.fake_input(self.x, X.MotionNotify, x=self.width - 1, y=self.height - 1)
+        self.x.sync()
+
+    def close(self, window):
+        """Asks the window to close, as a window manager's close button does."""
+        protocols = self.atom('WM_PROTOCOLS')
+        delete = self.atom('WM_DELETE_WINDOW')
+        offered = window.get_full_property(protocols, Xatom.ATOM)
+        if not offered or delete not in offered.value:
+            raise RuntimeError('the window takes no WM_DELETE_WINDOW')
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        self.x.sync()
+
+
+def colours(png):
+    return int(subprocess.run(['identify', '-format', '%k', png], check=True, capture_output=True,
+                              text=True).stdout)
