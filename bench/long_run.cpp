@@ -31,6 +31,7 @@ int main(int argc, char* argv[])
     const MovePredictor& game = form.Predictor;
     TButton* const buttons[MoveCount] = {form.Button1, form.Button2, form.Button3};
     std::printf("machine: %s\n", MachineDescription().c_str());
+    std::fflush(stdout);
 
     // The window reset the game when it was shown; the model starts there too.
     PredictorModel model;
@@ -46,8 +47,10 @@ int main(int argc, char* argv[])
         board.Click(buttons[Code(move)]);
         if (click % SampleEvery == 0)
             resident.push_back(ResidentBytes());
-        if (click % (clicks / 10) == 0)
+        if (click % (clicks / 10) == 0) {
             std::printf("%ld clicks, resident %zu KiB\n", click, ResidentBytes() / 1024);
+            std::fflush(stdout);
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
