@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
@@ -11,8 +12,18 @@ TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 
 void TLabel::SetText(const String& Text)
 {
+    if (Text == text())
+        return;
     setText(Text);
-    resize(sizeHint().width(), height());
+    // The sum of the characters' advances, which kerning only narrows, and a
+    // pixel for ink past the last one. Shaping the whole caption to measure it
+    // would cost more than the rest of a board refresh.
+    const QFontMetrics metrics = fontMetrics();
+    int width = 1;
+    for (const QChar c : Text)
+        width += metrics.horizontalAdvance(c);
+    if (width != this->width())
+        resize(width, height());
 }
 
 TButton::TButton(QWidget* Parent) : QPushButton(Parent)
@@ -106,8 +117,11 @@ void TStringGrid::SetRow(int Row)
 {
     if (Row == FRow)
         return;
+    // Only the two rows whose marking changes need painting again.
+    for (int r : {FRow, Row})
+        if (r >= 0 && r < rowCount())
+            viewport()->update(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
     FRow = Row;
-    viewport()->update();
 }
 
 void TStringGrid::setFixedCols(int Count)

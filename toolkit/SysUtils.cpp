@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 Exception::Exception(const String& Msg) : FMessage(Msg), FUtf8(Msg.toStdString()) {}
 
@@ -22,11 +23,48 @@ int LeadingExponent(long double value, int significant)
     return std::stoi(text.substr(text.find('e') + 1));
 }
 
-String WithDecimalMark(const std::string& text)
+// The default locale's decimal mark, looked up again only when the default
+// locale is another one: the lookup costs more than the rest of a conversion.
+const String& DecimalMark()
 {
-    String s = String::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    s.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    thread_local QLocale locale;
+    thread_local String mark = locale.decimalPoint();
+    if (const QLocale now; !(now == locale)) {
+        locale = now;
+        mark = now.decimalPoint();
+    }
+    return mark;
+}
+
+String WithDecimalMark(const char* text, std::size_t length)
+{
+    String s = String::fromLatin1(text, static_cast<qsizetype>(length));
+    const qsizetype point = s.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        s.replace(point, 1, DecimalMark());
     return s;
+}
+
+String WithDecimalMark(const std::string& text) { return WithDecimalMark(text.data(), text.size()); }
+
+// 10^e for e from 0 to 18, exactly.
+long double PowerOfTen(int e)
+{
+    long double p = 1;
+    while (e-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The exact value, in the narrowest type that holds it: the conversion of a
+// double is several times faster than that of a long double.
+template <class Format>
+std::to_chars_result ToChars(char* first, char* last, long double value, Format format, int precision)
+{
+    const double narrow = static_cast<double>(value);
+    if (narrow == value)
+        return std::to_chars(first, last, narrow, format, precision);
+    return std::to_chars(first, last, value, format, precision);
 }
 
 }  // namespace
@@ -42,8 +80,21 @@ String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Di
     if (std::isinf(Value))
         return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    const int exponent = Value == 0 ? 0 : LeadingExponent(Value, Precision);
     char buffer[128];
+    // Below 10^(Precision - Digits - 2), even once rounded, neither does the
+    // precision cut the decimals nor do the integer digits outgrow it.
+    if (const int e = Precision - Digits - 2; e >= 0 && std::fabs(Value) < PowerOfTen(e)) {
+        const auto result = ToChars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, Digits);
+        std::size_t length = static_cast<std::size_t>(result.ptr - buffer);
+        const char* text = buffer;
+        if (*text == '-' && std::string_view(buffer, length).find_first_of("123456789") == std::string_view::npos) {
+            ++text;  // no "-0.000"
+            --length;
+        }
+        return WithDecimalMark(text, length);
+    }
+
+    const int exponent = Value == 0 ? 0 : LeadingExponent(Value, Precision);
     if (exponent + 1 > Precision) {
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value,
                                           std::chars_format::scientific, Precision - 1);

@@ -2,6 +2,10 @@
 
 #include "ui_Main.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -12,11 +16,33 @@ const char* const LabelText[MoveCount] = {"Punch", "LowKick", "HighKick"};
 
 String NumberText(long double Value) { return FloatToStrF(Value, TFloatFormat::ffFixed, 15, 3); }
 
+// A hint's text, put together in place: the board writes 29 hints on every
+// refresh, and they are plain ASCII.
+class HintText {
+public:
+    HintText& operator<<(const char* Text)
+    {
+        const std::size_t length = std::min(std::strlen(Text), sizeof FBuffer - FLength);
+        std::memcpy(FBuffer + FLength, Text, length);
+        FLength += length;
+        return *this;
+    }
+
+    HintText& operator<<(int Number)
+    {
+        FLength = static_cast<std::size_t>(std::to_chars(FBuffer + FLength, FBuffer + sizeof FBuffer, Number).ptr - FBuffer);
+        return *this;
+    }
+
+    operator String() const { return String::fromLatin1(FBuffer, static_cast<qsizetype>(FLength)); }
+
+private:
+    char FBuffer[192];
+    std::size_t FLength = 0;
+};
+
 // "1 hit", "2 hits".
-String Counted(int Count, const char* One, const char* Many)
-{
-    return String("%1 %2").arg(Count).arg(Count == 1 ? One : Many);
-}
+const char* Plural(int Count, const char* One, const char* Many) { return Count == 1 ? One : Many; }
 
 // Where a probability cell's fraction comes from: how much of it is the
 // player's own play and how much the prior every context starts from.
@@ -24,23 +50,27 @@ String CellHint(const MovePredictor& p, int Context, Move Next)
 {
     const int count = p.OutcomeCount(Context, Next);
     const int total = p.ContextTotal(Context);
-    const String fraction = String("%1 / %2").arg(count).arg(total);
-    const String pair = String("%1, %2").arg(GridText[Context / MoveCount], GridText[Context % MoveCount]);
+    const char* a = GridText[Context / MoveCount];
+    const char* b = GridText[Context % MoveCount];
     const int played = total - MovePredictor::PriorTotal;
+    HintText hint;
+    hint << count << " / " << total << ": ";
     if (played == 0)
-        return String("%1: the prior alone, as you have not yet played after %2").arg(fraction, pair);
-    return String("%1: after %2 you played %3 %4 in %5, on a prior of %6 / %7")
-        .arg(fraction, pair, GridText[Code(Next)], Counted(count - MovePredictor::PriorCount, "time", "times"))
-        .arg(played)
-        .arg(MovePredictor::PriorCount)
-        .arg(MovePredictor::PriorTotal);
+        return hint << "the prior alone, as you have not yet played after " << a << ", " << b;
+    const int times = count - MovePredictor::PriorCount;
+    return hint << "after " << a << ", " << b << " you played " << GridText[Code(Next)] << " " << times << " "
+                << Plural(times, "time", "times") << " in " << played << ", on a prior of "
+                << MovePredictor::PriorCount << " / " << MovePredictor::PriorTotal;
 }
 
 String RateHint(const char* Scored, int Hits, int Moves, const char* Chance)
 {
+    HintText hint;
+    hint << Scored << ": ";
     if (Moves <= 0)
-        return String("%1: no hit rate before your first move").arg(Scored);
-    return String("%1: %2 in %3; %4").arg(Scored, Counted(Hits, "hit", "hits"), Counted(Moves, "move", "moves"), Chance);
+        return hint << "no hit rate before your first move";
+    return hint << Hits << " " << Plural(Hits, "hit", "hits") << " in " << Moves << " "
+                << Plural(Moves, "move", "moves") << "; " << Chance;
 }
 
 void BuildForm1(TForm* Self) { Ui::TForm1().setupUi(Self); }
