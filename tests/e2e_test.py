@@ -141,35 +141,43 @@ def main():
         if set(buttons) != {"P", "LK", "HK"}:
             fail("buttons on the accessibility bus: %s" % sorted(buttons))
 
-        # Real pointer events at each button's centre, as the tree places it.
-        for name in ("LK", "HK", "P"):
-            x, y = position(buttons[name])
-            size = extents(buttons[name])
-            xdotool("mousemove", "--window", str(window), str(x + size.width // 2), str(y + size.height // 2),
-                    "click", "1")
-            time.sleep(0.2)
-
         # The value labels by where they stand: the A, B, prediction and
         # random rows at 304, 328, 352, 376, values at 168 and rates at 256.
         def labels():
             return {position(n): n.name for n in find(pyatspi.ROLE_LABEL)}
 
+        PREDICTION, GUESS, MOVED = (168, 352), (168, 376), (256, 352)
+        wait_for("the first board", lambda: labels().get(MOVED) == "na")
+
+        # Real pointer events at each button's centre, as the tree places it;
+        # each move is scored against the prediction and guess shown before it.
+        hits = {PREDICTION: 0, GUESS: 0}
+        for count, (name, move) in enumerate((("LK", "LowKick"), ("HK", "HighKick"), ("P", "Punch")), 1):
+            before = labels()
+            for place in hits:
+                if before.get(place) not in MOVES:
+                    fail("label at %s shows %r before move %d" % (place, before.get(place), count))
+                hits[place] += before[place] == move
+            x, y = position(buttons[name])
+            size = extents(buttons[name])
+            xdotool("mousemove", "--window", str(window), str(x + size.width // 2), str(y + size.height // 2),
+                    "click", "1")
+            want = "%.3f" % (hits[PREDICTION] / count)
+            wait_for("the board after move %d" % count, lambda: labels().get(MOVED) == want)
+
+        shown = labels()
         expected = {
             (104, 304): "A:", (168, 304): "HighKick",
             (104, 328): "B:", (168, 328): "Punch",
             (104, 352): "Prediction:", (104, 376): "Random:",
+            (256, 352): "%.3f" % (hits[PREDICTION] / 3), (256, 376): "%.3f" % (hits[GUESS] / 3),
         }
-        wait_for("the board after three moves", lambda: labels().get((256, 352)) != "na")
-        shown = labels()
         for place, text in expected.items():
             if shown.get(place) != text:
                 fail("label at %s shows %r, not %r" % (place, shown.get(place), text))
-        # The generator is never seeded, so every run draws the same values:
-        # after LK, HK, P the one prediction hit is the third move.
-        for place, text in {(168, 352): "HighKick", (168, 376): "LowKick",
-                            (256, 352): "0.333", (256, 376): "0.000"}.items():
-            if shown.get(place) != text:
-                fail("label at %s shows %r, not %r" % (place, shown.get(place), text))
+        for place in (PREDICTION, GUESS):
+            if shown.get(place) not in MOVES:
+                fail("label at %s shows %r" % (place, shown.get(place)))
 
         # What each shows, as a screen reader announces it beside the text.
         by_place = {position(n): n.description for n in find(pyatspi.ROLE_LABEL)}
