@@ -55,7 +55,9 @@ class Session:
         """Starts command on this display alone, with env added."""
         environment = {k: v for k, v in os.environ.items()
                        if k not in ('WAYLAND_DISPLAY', 'QT_QPA_PLATFORM', 'QT_SCALE_FACTOR')}
-        environment.update(env, DISPLAY=self.name, XDG_RUNTIME_DIR=self.folder.name)
+        # No session bus: keeps Qt from autolaunching one that would outlive the test.
+        environment.update(env, DISPLAY=self.name, XDG_RUNTIME_DIR=self.folder.name,
+                           DBUS_SESSION_BUS_ADDRESS='unix:path=/nonexistent')
         program = subprocess.Popen(command, env=environment)
         self.programs.append(program)
         return program
