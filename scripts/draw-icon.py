@@ -1,5 +1,8 @@
 # Draws the 32 x 32 application icon: a red boxing glove over a white cuff,
 # in the 16-colour VGA palette.
+# Usage: scripts/draw-icon.py [OUT.xpm]   (default: app/MAINICON.xpm)
+import sys
+
 W = H = 32
 g = [[' '] * W for _ in range(H)]
 def inside_ellipse(x, y, cx, cy, rx, ry):
@@ -32,4 +35,4 @@ lines += [f'"{c} c {colours[c]}",' for c in used]
 lines += [f'"{"".join(row)}",' for row in out]
 lines[-1] = lines[-1].rstrip(',')
 lines += ['};', '']
-open(__import__('sys').argv[1] if len(__import__('sys').argv) > 1 else 'app/MAINICON.xpm', 'w').write('\n'.join(lines))
+open(sys.argv[1] if len(sys.argv) > 1 else 'app/MAINICON.xpm', 'w').write('\n'.join(lines))
