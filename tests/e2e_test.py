@@ -137,9 +137,12 @@ def main():
             mine, window = extents(node), extents(frame)
             return mine.x - window.x, mine.y - window.y
 
-        buttons = {b.name: b for b in find(pyatspi.ROLE_PUSH_BUTTON)}
-        if set(buttons) != {"P", "LK", "HK"}:
-            fail("buttons on the accessibility bus: %s" % sorted(buttons))
+        # The tree fills in as the window comes up.
+        def all_buttons():
+            found = {b.name: b for b in find(pyatspi.ROLE_PUSH_BUTTON)}
+            return found if set(found) == {"P", "LK", "HK"} else None
+
+        buttons = wait_for("the three buttons on the accessibility bus", all_buttons)
 
         # The value labels by where they stand: the A, B, prediction and
         # random rows at 304, 328, 352, 376, values at 168 and rates at 256.
