@@ -6,12 +6,12 @@ Starts its own Xvfb and a private D-Bus session (the accessibility bus comes up
 on demand inside it), and stops everything it started."""
 
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
+
+from xsession import Session
 
 EXE = sys.argv[1]
 MOVES = {"Punch", "LowKick", "HighKick"}
@@ -32,205 +32,175 @@ def wait_for(what, probe, timeout=20.0):
     fail("timed out waiting for " + what)
 
 
-class Servers:
-    """Xvfb and a D-Bus session bus, each in a process group of its own so
-    that whatever they spawn goes down with them."""
+class SessionBus:
+    """A private D-Bus session bus, in a process group of its own so that the
+    accessibility bus it starts on demand goes down with it."""
 
-    def __init__(self):
-        self.groups = []
-        self.runtime = tempfile.mkdtemp(prefix="e2e-runtime-")
-        os.chmod(self.runtime, 0o700)
-        env = dict(os.environ)
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
-            env.pop(name, None)
-        env["XDG_RUNTIME_DIR"] = self.runtime
-
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "800x800x24", "-nolisten", "tcp"],
-                                pass_fds=(write,), stderr=subprocess.DEVNULL, start_new_session=True)
-        self.groups.append(xvfb.pid)
-        os.close(write)
-        env["DISPLAY"] = ":" + os.read(read, 64).decode().strip()
-        os.close(read)
-
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                               stdout=subprocess.PIPE, env=env, start_new_session=True)
-        self.groups.append(bus.pid)
-        env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
-        self.env = env
+    def __init__(self, session):
+        env = {k: v for k, v in os.environ.items() if k not in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS")}
+        env.update(DISPLAY=session.name, XDG_RUNTIME_DIR=session.folder.name)
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                       stdout=subprocess.PIPE, env=env, start_new_session=True)
+        self.address = self.daemon.stdout.readline().decode().strip()
 
     def stop(self):
-        for group in reversed(self.groups):
+        try:
+            os.killpg(self.daemon.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            return
+        for _ in range(50):
             try:
-                os.killpg(group, signal.SIGTERM)
+                os.killpg(self.daemon.pid, 0)
             except ProcessLookupError:
-                pass
-        for group in self.groups:
-            for _ in range(50):
-                try:
-                    os.killpg(group, 0)
-                except ProcessLookupError:
-                    break
-                time.sleep(0.1)
-            else:
-                os.killpg(group, signal.SIGKILL)
-        shutil.rmtree(self.runtime, ignore_errors=True)
-
-
-def close_like_a_window_manager(display_name, window):
-    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
-    from Xlib import X, display, protocol
-    d = display.Display(display_name)
-    target = d.create_resource_object("window", window)
-    protocols = d.intern_atom("WM_PROTOCOLS")
-    delete = d.intern_atom("WM_DELETE_WINDOW")
-    if delete not in (target.get_wm_protocols() or []):
-        fail("the window does not take WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=target, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    target.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
-    d.close()
+                break
+            time.sleep(0.1)
+        else:
+            os.killpg(self.daemon.pid, signal.SIGKILL)
+        self.daemon.wait()
 
 
 def main():
-    servers = Servers()
-    env = servers.env
-    program = None
-    try:
-        # pyatspi finds the session bus through the environment.
-        os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
-        import pyatspi
-
-        program = subprocess.Popen([EXE], env=dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-
-        def xdotool(*args):
-            return subprocess.run(["xdotool", *args], env=env, check=True, capture_output=True, text=True).stdout
-
-        window = int(wait_for("the window", lambda: xdotool("search", "--sync", "--onlyvisible", "--name", "^Form1$").split()[:1])[0])
-
-        def application():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is not None and app.name == "movepredictor" and app.childCount:
-                    return app
-            return None
-
-        app = wait_for("the program on the accessibility bus", application)
-        frame = app.getChildAtIndex(0)
-
-        def nodes(node):
-            yield node
-            for i in range(node.childCount):
-                child = node.getChildAtIndex(i)
-                if child is not None:
-                    yield from nodes(child)
-
-        def find(role):
-            return [n for n in nodes(frame) if n.getRole() == role]
-
-        def extents(node):
-            return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-
-        def position(node):
-            # Relative to the window's client area, as the designer placed it.
-            mine, window = extents(node), extents(frame)
-            return mine.x - window.x, mine.y - window.y
-
-        # The tree fills in as the window comes up.
-        def all_buttons():
-            found = {b.name: b for b in find(pyatspi.ROLE_PUSH_BUTTON)}
-            return found if set(found) == {"P", "LK", "HK"} else None
-
-        buttons = wait_for("the three buttons on the accessibility bus", all_buttons)
-
-        # The value labels by where they stand: the A, B, prediction and
-        # random rows at 304, 328, 352, 376, values at 168 and rates at 256.
-        def labels():
-            return {position(n): n.name for n in find(pyatspi.ROLE_LABEL)}
-
-        PREDICTION, GUESS, MOVED = (168, 352), (168, 376), (256, 352)
-        wait_for("the first board", lambda: labels().get(MOVED) == "na")
-
-        # Real pointer events at each button's centre, as the tree places it;
-        # each move is scored against the prediction and guess shown before it.
-        hits = {PREDICTION: 0, GUESS: 0}
-        for count, (name, move) in enumerate((("LK", "LowKick"), ("HK", "HighKick"), ("P", "Punch")), 1):
-            before = labels()
-            for place in hits:
-                if before.get(place) not in MOVES:
-                    fail("label at %s shows %r before move %d" % (place, before.get(place), count))
-                hits[place] += before[place] == move
-            x, y = position(buttons[name])
-            size = extents(buttons[name])
-            xdotool("mousemove", "--window", str(window), str(x + size.width // 2), str(y + size.height // 2),
-                    "click", "1")
-            want = "%.3f" % (hits[PREDICTION] / count)
-            wait_for("the board after move %d" % count, lambda: labels().get(MOVED) == want)
-
-        shown = labels()
-        expected = {
-            (104, 304): "A:", (168, 304): "HighKick",
-            (104, 328): "B:", (168, 328): "Punch",
-            (104, 352): "Prediction:", (104, 376): "Random:",
-            (256, 352): "%.3f" % (hits[PREDICTION] / 3), (256, 376): "%.3f" % (hits[GUESS] / 3),
-        }
-        for place, text in expected.items():
-            if shown.get(place) != text:
-                fail("label at %s shows %r, not %r" % (place, shown.get(place), text))
-        for place in (PREDICTION, GUESS):
-            if shown.get(place) not in MOVES:
-                fail("label at %s shows %r" % (place, shown.get(place)))
-
-        # What each shows, as a screen reader announces it beside the text.
-        by_place = {position(n): n.description for n in find(pyatspi.ROLE_LABEL)}
-        for place, description in {
-            (168, 304): "the move before your last one",
-            (168, 328): "your last move",
-            (168, 352): "the predicted next move",
-            (168, 376): "the random guess of your next move",
-            (256, 352): "hit rate of the predictions",
-            (256, 376): "hit rate of the random guesses",
-        }.items():
-            if by_place.get(place) != description:
-                fail("label at %s is described as %r, not %r" % (place, by_place.get(place), description))
-
-        tables = find(pyatspi.ROLE_TABLE)
-        if len(tables) != 1:
-            fail("%d tables on the accessibility bus" % len(tables))
-        if tables[0].description != "how often each move followed each pair of your moves":
-            fail("the grid is described as %r" % tables[0].description)
-        table = tables[0].queryTable()
-        if (table.nRows, table.nColumns) != (10, 5):
-            fail("the grid is %d x %d" % (table.nRows, table.nColumns))
-
-        def row(r):
-            return [table.getAccessibleAt(r, c).name for c in range(5)]
-
-        cells = {
-            0: ["A", "B", "C: Punch", "C: Low Kick", "C: High Kick"],
-            1: ["Punch", "Punch", "0.327", "0.337", "0.327"],
-            2: ["Punch", "Low Kick", "0.327", "0.327", "0.337"],
-            6: ["Low Kick", "High Kick", "0.337", "0.327", "0.327"],
-            9: ["High Kick", "High Kick", "0.330", "0.330", "0.330"],
-        }
-        for r, want in cells.items():
-            if row(r) != want:
-                fail("grid row %d reads %s, not %s" % (r, row(r), want))
-
-        close_like_a_window_manager(env["DISPLAY"], window)
+    with Session(800, 800) as session:
+        bus = SessionBus(session)
         try:
-            status = program.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            fail("the program did not end when its window was closed")
-        if status != 0:
-            fail("exit status %d" % status)
-        print("the board read back through the accessibility tree as expected; exit status 0")
-    finally:
-        if program is not None and program.poll() is None:
-            program.kill()
-            program.wait()
-        servers.stop()
+            play(session, bus)
+        finally:
+            bus.stop()
+
+
+def play(session, bus):
+    # pyatspi finds the session bus through the environment.
+    os.environ.update(DISPLAY=session.name, DBUS_SESSION_BUS_ADDRESS=bus.address,
+                      XDG_RUNTIME_DIR=session.folder.name)
+    import pyatspi
+
+    program = session.start([EXE], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", DBUS_SESSION_BUS_ADDRESS=bus.address)
+    try:
+        top = session.window_of(program)
+    except RuntimeError as error:
+        fail(str(error))
+    window = top.id
+
+    def xdotool(*args):
+        subprocess.run(["xdotool", *args], check=True, capture_output=True)
+
+    def application():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "movepredictor" and app.childCount:
+                return app
+        return None
+
+    app = wait_for("the program on the accessibility bus", application)
+    frame = app.getChildAtIndex(0)
+
+    def nodes(node):
+        yield node
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                yield from nodes(child)
+
+    def find(role):
+        return [n for n in nodes(frame) if n.getRole() == role]
+
+    def extents(node):
+        return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+    def position(node):
+        # Relative to the window's client area, as the designer placed it.
+        mine, window = extents(node), extents(frame)
+        return mine.x - window.x, mine.y - window.y
+
+    # The tree fills in as the window comes up.
+    def all_buttons():
+        found = {b.name: b for b in find(pyatspi.ROLE_PUSH_BUTTON)}
+        return found if set(found) == {"P", "LK", "HK"} else None
+
+    buttons = wait_for("the three buttons on the accessibility bus", all_buttons)
+
+    # The value labels by where they stand: the A, B, prediction and
+    # random rows at 304, 328, 352, 376, values at 168 and rates at 256.
+    def labels():
+        return {position(n): n.name for n in find(pyatspi.ROLE_LABEL)}
+
+    PREDICTION, GUESS, MOVED = (168, 352), (168, 376), (256, 352)
+    wait_for("the first board", lambda: labels().get(MOVED) == "na")
+
+    # Real pointer events at each button's centre, as the tree places it;
+    # each move is scored against the prediction and guess shown before it.
+    hits = {PREDICTION: 0, GUESS: 0}
+    for count, (name, move) in enumerate((("LK", "LowKick"), ("HK", "HighKick"), ("P", "Punch")), 1):
+        before = labels()
+        for place in hits:
+            if before.get(place) not in MOVES:
+                fail("label at %s shows %r before move %d" % (place, before.get(place), count))
+            hits[place] += before[place] == move
+        x, y = position(buttons[name])
+        size = extents(buttons[name])
+        xdotool("mousemove", "--window", str(window), str(x + size.width // 2), str(y + size.height // 2),
+                "click", "1")
+        want = "%.3f" % (hits[PREDICTION] / count)
+        wait_for("the board after move %d" % count, lambda: labels().get(MOVED) == want)
+
+    shown = labels()
+    expected = {
+        (104, 304): "A:", (168, 304): "HighKick",
+        (104, 328): "B:", (168, 328): "Punch",
+        (104, 352): "Prediction:", (104, 376): "Random:",
+        (256, 352): "%.3f" % (hits[PREDICTION] / 3), (256, 376): "%.3f" % (hits[GUESS] / 3),
+    }
+    for place, text in expected.items():
+        if shown.get(place) != text:
+            fail("label at %s shows %r, not %r" % (place, shown.get(place), text))
+    for place in (PREDICTION, GUESS):
+        if shown.get(place) not in MOVES:
+            fail("label at %s shows %r" % (place, shown.get(place)))
+
+    # What each shows, as a screen reader announces it beside the text.
+    by_place = {position(n): n.description for n in find(pyatspi.ROLE_LABEL)}
+    for place, description in {
+        (168, 304): "the move before your last one",
+        (168, 328): "your last move",
+        (168, 352): "the predicted next move",
+        (168, 376): "the random guess of your next move",
+        (256, 352): "hit rate of the predictions",
+        (256, 376): "hit rate of the random guesses",
+    }.items():
+        if by_place.get(place) != description:
+            fail("label at %s is described as %r, not %r" % (place, by_place.get(place), description))
+
+    tables = find(pyatspi.ROLE_TABLE)
+    if len(tables) != 1:
+        fail("%d tables on the accessibility bus" % len(tables))
+    if tables[0].description != "how often each move followed each pair of your moves":
+        fail("the grid is described as %r" % tables[0].description)
+    table = tables[0].queryTable()
+    if (table.nRows, table.nColumns) != (10, 5):
+        fail("the grid is %d x %d" % (table.nRows, table.nColumns))
+
+    def row(r):
+        return [table.getAccessibleAt(r, c).name for c in range(5)]
+
+    cells = {
+        0: ["A", "B", "C: Punch", "C: Low Kick", "C: High Kick"],
+        1: ["Punch", "Punch", "0.327", "0.337", "0.327"],
+        2: ["Punch", "Low Kick", "0.327", "0.327", "0.337"],
+        6: ["Low Kick", "High Kick", "0.337", "0.327", "0.327"],
+        9: ["High Kick", "High Kick", "0.330", "0.330", "0.330"],
+    }
+    for r, want in cells.items():
+        if row(r) != want:
+            fail("grid row %d reads %s, not %s" % (r, row(r), want))
+
+    try:
+        status = session.close_program(program, top)
+    except RuntimeError as error:
+        fail(str(error))
+    if status != 0:
+        fail("exit status %d" % status)
+    print("the board read back through the accessibility tree as expected; exit status 0")
 
 
 main()

@@ -92,11 +92,10 @@ with tempfile.TemporaryDirectory() as work:
         _, _, width, height = session.geometry(window)
         if (width, height) != (354, 613):
             fail(f'the window is {width} x {height}')
-        session.close(window)
         try:
-            status = program.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            fail('the program did not end when its window was closed')
+            status = session.close_program(program, window)
+        except RuntimeError as error:
+            fail(str(error))
         if status != 0:
             fail(f'the program ended with status {status}')
     print('the packaged program showed its window and ended with status 0')

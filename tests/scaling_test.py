@@ -113,8 +113,7 @@ def play_and_shoot(session, scale, controls):
     kept = os.path.join(shots, f'scale{scale}.png')
     shutil.copy(shot, kept)
     _, _, width, height = session.geometry(window)
-    session.close(window)
-    check(running.wait(timeout=20) == 0, f'at scale {scale} the program did not end with status 0')
+    check(session.close_program(running, window) == 0, f'at scale {scale} the program did not end with status 0')
     return kept, (width, height)
 
 

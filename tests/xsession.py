@@ -55,9 +55,10 @@ class Session:
         """Starts command on this display alone, with env added."""
         environment = {k: v for k, v in os.environ.items()
                        if k not in ('WAYLAND_DISPLAY', 'QT_QPA_PLATFORM', 'QT_SCALE_FACTOR')}
-        # No session bus: keeps Qt from autolaunching one that would outlive the test.
-        environment.update(env, DISPLAY=self.name, XDG_RUNTIME_DIR=self.folder.name,
-                           DBUS_SESSION_BUS_ADDRESS='unix:path=/nonexistent')
+        # No session bus unless env names one: keeps Qt from autolaunching one
+        # that would outlive the test.
+        environment['DBUS_SESSION_BUS_ADDRESS'] = 'unix:path=/nonexistent'
+        environment.update(env, DISPLAY=self.name, XDG_RUNTIME_DIR=self.folder.name)
         program = subprocess.Popen(command, env=environment)
         self.programs.append(program)
         return program
@@ -117,6 +118,14 @@ class Session:
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event, event_mask=X.NoEventMask)
         self.x.sync()
+
+    def close_program(self, program, window, timeout=20):
+        """Closes window as a window manager would; program's exit status."""
+        self.close(window)
+        try:
+            return program.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise RuntimeError('the program did not end when its window was closed') from None
 
 
 def colours(png):

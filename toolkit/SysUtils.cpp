@@ -36,16 +36,14 @@ const String& DecimalMark()
     return mark;
 }
 
-String WithDecimalMark(const char* text, std::size_t length)
+String WithDecimalMark(std::string_view text)
 {
-    String s = String::fromLatin1(text, static_cast<qsizetype>(length));
+    String s = String::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const qsizetype point = s.indexOf(QLatin1Char('.'));
     if (point >= 0)
         s.replace(point, 1, DecimalMark());
     return s;
 }
-
-String WithDecimalMark(const std::string& text) { return WithDecimalMark(text.data(), text.size()); }
 
 // 10^e for e from 0 to 18, exactly.
 long double PowerOfTen(int e)
@@ -82,29 +80,22 @@ String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Di
 
     char buffer[128];
     // Below 10^(Precision - Digits - 2), even once rounded, neither does the
-    // precision cut the decimals nor do the integer digits outgrow it.
-    if (const int e = Precision - Digits - 2; e >= 0 && std::fabs(Value) < PowerOfTen(e)) {
-        const auto result = ToChars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, Digits);
-        std::size_t length = static_cast<std::size_t>(result.ptr - buffer);
-        const char* text = buffer;
-        if (*text == '-' && std::string_view(buffer, length).find_first_of("123456789") == std::string_view::npos) {
-            ++text;  // no "-0.000"
-            --length;
+    // precision cut the decimals nor do the integer digits outgrow it, and the
+    // costly look at the leading digit can be skipped.
+    int decimals = Digits;
+    if (const int e = Precision - Digits - 2; e < 0 || std::fabs(Value) >= PowerOfTen(e)) {
+        const int exponent = Value == 0 ? 0 : LeadingExponent(Value, Precision);
+        if (exponent + 1 > Precision) {
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value,
+                                              std::chars_format::scientific, Precision - 1);
+            return WithDecimalMark(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
         }
-        return WithDecimalMark(text, length);
+        // Round at the last decimal that Precision allows; zeros fill the rest.
+        decimals = std::min(Digits, Precision - 1 - exponent);
     }
 
-    const int exponent = Value == 0 ? 0 : LeadingExponent(Value, Precision);
-    if (exponent + 1 > Precision) {
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value,
-                                          std::chars_format::scientific, Precision - 1);
-        return WithDecimalMark(std::string(buffer, result.ptr));
-    }
-
-    // Round the exact value once, at the last decimal that Precision allows,
-    // and fill the remaining places with zeros.
-    const int decimals = std::min(Digits, Precision - 1 - exponent);
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, decimals);
+    // The exact value, rounded once.
+    const auto result = ToChars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ptr);
     if (decimals < Digits)
         text += (decimals == 0 ? "." : "") + std::string(Digits - decimals, '0');
