@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Forms.h"
+#include "Application.h"
 
 // Creates the main window and runs the event loop. Whatever escapes them is
 // shown to the user and ends the program; the exit status is 0 either way.

@@ -1,9 +1,11 @@
 #include "Main.h"
 #include "Shell.h"
 
-int ProgramMain(int argc, char* argv[])
+// The program takes no options: its arguments are never read.
+int main(int, char*[])
 {
-    (void)argc;
-    (void)argv;
+    // The application object lives around the entry routine, so that its
+    // windows and the toolkit are gone before the process's statics are.
+    TApplication application;
     return RunShell(Form1);
 }

@@ -4,7 +4,8 @@
 // the predictor's state must be exactly what the clicks make it.
 //   long_run [CLICKS]    one million unless given
 
-#include "Board.h"
+#include "MainWindow.h"
+#include "Memory.h"
 #include "PredictorModel.h"
 #include "Report.h"
 
@@ -26,8 +27,13 @@ int main(int argc, char* argv[])
     constexpr long SampleEvery = 1000;
     constexpr std::size_t AllowedGrowth = 64 * 1024;
 
-    Board board;
-    TForm1& form = board.Form();
+    MainWindow window;
+    if (!window.Open(MainWindow::Wait::Exposed)) {
+        std::fprintf(stderr, "long_run: the window was never exposed\n");
+        return EXIT_FAILURE;
+    }
+    window.CountPaints();
+    TForm1& form = *window.Form;
     const MovePredictor& game = form.Predictor;
     TButton* const buttons[MoveCount] = {form.Button1, form.Button2, form.Button3};
     std::printf("machine: %s\n", MachineDescription().c_str());
@@ -39,12 +45,12 @@ int main(int argc, char* argv[])
     std::vector<std::size_t> resident;  // a sample every SampleEvery clicks
     resident.reserve(static_cast<std::size_t>(clicks / SampleEvery));
     ResidentBytes();  // its own first run touches pages too
-    const long paintsBefore = board.Paints();
+    const long paintsBefore = window.Paints();
     const auto start = std::chrono::steady_clock::now();
     for (long click = 1; click <= clicks; ++click) {
         const Move move = MoveFromCode(static_cast<int>(player() % MoveCount));
         model.Play(move, game.Prediction(), game.RandomGuess());
-        board.Click(buttons[Code(move)]);
+        window.ClickThroughWindowSystem(buttons[Code(move)]);
         if (click % SampleEvery == 0)
             resident.push_back(ResidentBytes());
         if (click % (clicks / 10) == 0) {
@@ -60,7 +66,7 @@ int main(int argc, char* argv[])
     const std::size_t growth = *highest - settled;
     std::printf("%ld clicks in %.1f s, %.1f us a click, %.2f paints a click\n", clicks, seconds,
                 seconds * 1e6 / static_cast<double>(clicks),
-                static_cast<double>(board.Paints() - paintsBefore) / static_cast<double>(clicks));
+                static_cast<double>(window.Paints() - paintsBefore) / static_cast<double>(clicks));
     std::printf("resident after %ld clicks %zu KiB, highest later %zu KiB (first after %ld clicks): "
                 "growth %zu KiB (allowed %zu KiB)\n",
                 SampleEvery, settled / 1024, *highest / 1024, SampleEvery * (1 + (highest - resident.begin())),

@@ -2,7 +2,7 @@
 // click through the window system's event path (press, release, handler,
 // RefreshBoard and the repaint that follows), both measured in one run.
 
-#include "Board.h"
+#include "MainWindow.h"
 #include "Report.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 
 namespace {
 
-Board* TheBoard = nullptr;
+MainWindow* TheWindow = nullptr;
 
 // The game starts afresh this often, as a player's games would, so that the
 // texts on the board keep changing as they do early in a game.
@@ -41,7 +41,7 @@ private:
 // Exactly Button2Click's body, called directly.
 void RefreshBoardAfterAMove(benchmark::State& state)
 {
-    TForm1& form = TheBoard->Form();
+    TForm1& form = *TheWindow->Form;
     GameLog games(form.Predictor);
     for (auto _ : state) {
         form.Predictor.PlayMove(Move::LowKick);
@@ -53,7 +53,7 @@ void RefreshBoardAfterAMove(benchmark::State& state)
 
 void RefreshBoardUnchanged(benchmark::State& state)
 {
-    TForm1& form = TheBoard->Form();
+    TForm1& form = *TheWindow->Form;
     for (auto _ : state)
         form.RefreshBoard();
     QCoreApplication::processEvents();
@@ -61,15 +61,15 @@ void RefreshBoardUnchanged(benchmark::State& state)
 
 void ClickButton2(benchmark::State& state)
 {
-    TForm1& form = TheBoard->Form();
+    TForm1& form = *TheWindow->Form;
     GameLog games(form.Predictor);
-    const long paintsBefore = TheBoard->Paints();
+    const long paintsBefore = TheWindow->Paints();
     for (auto _ : state) {
-        TheBoard->Click(form.Button2);
+        TheWindow->ClickThroughWindowSystem(form.Button2);
         games.AfterMove();
     }
     const long clicks = static_cast<long>(state.iterations());
-    const long paints = TheBoard->Paints() - paintsBefore;
+    const long paints = TheWindow->Paints() - paintsBefore;
     if (games.Moves() != clicks)
         state.SkipWithError(("played " + std::to_string(games.Moves()) + " moves for " + std::to_string(clicks) +
                              " clicks").c_str());
@@ -89,8 +89,13 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
-    Board board;
-    TheBoard = &board;
+    MainWindow window;
+    if (!window.Open(MainWindow::Wait::Exposed)) {
+        std::fprintf(stderr, "window_bench: the window was never exposed\n");
+        return 1;
+    }
+    window.CountPaints();
+    TheWindow = &window;
     std::printf("machine: %s; Qt platform: %s\n", MachineDescription().c_str(), qgetenv("QT_QPA_PLATFORM").constData());
     MedianRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

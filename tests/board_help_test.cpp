@@ -233,11 +233,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    BoardHelpTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(BoardHelpTest)
 
 #include "board_help_test.moc"

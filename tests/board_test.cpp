@@ -175,7 +175,7 @@ private slots:
         Form->StringGrid1->SetCells(0, 5, "");
         Form->StringGrid1->SetCells(1, 9, "y");
         Form->StringGrid1->SetCells(3, 4, "z");
-        Form->Label9->SetText("Label9");
+        Form->Label9->SetCaption("Label9");
         Play(Form->Button1);
         ExpectHeadingsAndRowLabels();
         QCOMPARE(Cell(3, 4), QString("0.330"));
@@ -204,11 +204,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    BoardTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(BoardTest)
 
 #include "board_test.moc"

@@ -1,7 +1,7 @@
 // The installed icons show exactly the pixels of the program's MAINICON, at
-// every size the theme gets and however the scalable one is drawn.
-//
-//   icon_test MAINICON.xpm SHARE   SHARE: the installed share/ folder
+// every size the theme gets and however the scalable one is drawn. The build
+// names the icon's source (MAINICON_SOURCE) and the installed share/ folder
+// (INSTALLED_SHARE).
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +15,8 @@
 class IconTest : public QObject {
     Q_OBJECT
 
-public:
-    IconTest(QString Source, QString Share) : FSourcePath(std::move(Source)), FShare(std::move(Share)) {}
-
-private:
-    QString FSourcePath;
-    QString FShare;
+    const QString FSourcePath = QStringLiteral(MAINICON_SOURCE);
+    const QString FShare = QStringLiteral(INSTALLED_SHARE);
     QImage FSource;
     QString FName;
 
@@ -107,15 +103,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QGuiApplication app(argc, argv);
-    if (argc < 3) {
-        qCritical("usage: icon_test MAINICON.xpm SHARE");
-        return 2;
-    }
-    IconTest test(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-    return QTest::qExec(&test, QStringList{QString::fromLocal8Bit(argv[0])});
-}
+QTEST_MAIN(IconTest)
 
 #include "icon_test.moc"

@@ -1,4 +1,5 @@
 #include "MovePredictor.h"
+#include "PredictorModel.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ constexpr Move H = Move::HighKick;
 using Step = std::optional<Move>;
 const Step R = std::nullopt;
 
+// A context's counts of the three moves that followed it, and its total.
 struct ContextRow {
     int Context;
     int Punch, LowKick, HighKick, Total;
@@ -51,13 +53,13 @@ struct ContextRow {
 
 struct WorkedCase {
     std::string Name;
-    std::vector<Step> Steps;  // all after a first Reset
-    ScriptedRandom Script;
-    int Drawn;
-    int MovesPlayed, PredictionHits, RandomHits;
-    Move MoveA, MoveB, Prediction, RandomGuess;
-    std::vector<ContextRow> Rows;  // contexts to check; all others are at their prior
-    std::array<double, 3> Next;
+    std::vector<Step> Steps{};  // all after a first Reset
+    ScriptedRandom Script{};
+    int Drawn = 0;
+    int MovesPlayed = 0, PredictionHits = 0, RandomHits = 0;
+    Move MoveA = P, MoveB = P, Prediction = P, RandomGuess = P;
+    std::vector<ContextRow> Rows{};  // contexts to check; all others are at their prior
+    std::array<double, 3> Next{};
 };
 
 void PrintTo(const WorkedCase& c, std::ostream* out) { *out << c.Name; }
@@ -107,39 +109,79 @@ std::vector<WorkedCase> Cases()
     afterReset.insert(afterReset.end(), {R, P});
     const std::vector<Step> tenPunches(10, P);
     return {
-        {"Reset", {}, {}, 0, 0, 0, 0, P, P, P, P, {}, {0.33, 0.33, 0.33}},
+        {
+            .Name = "Reset",
+            .Drawn = 0,
+            .MovesPlayed = 0, .PredictionHits = 0, .RandomHits = 0,
+            .MoveA = P, .MoveB = P, .Prediction = P, .RandomGuess = P,
+            .Next = {0.33, 0.33, 0.33},
+        },
         // Both pending values are still Punch from creation: two hits; the new
         // context's largest count is unique, so only the guess is drawn.
-        {"OnePunch", {P}, {7}, 1, 1, 1, 1, P, P, P, L, {{0, 34, 33, 33, 101}}, {34.0 / 101, 33.0 / 101, 33.0 / 101}},
+        {
+            .Name = "OnePunch",
+            .Steps = {P},
+            .Script = {7},
+            .Drawn = 1,
+            .MovesPlayed = 1, .PredictionHits = 1, .RandomHits = 1,
+            .MoveA = P, .MoveB = P, .Prediction = P, .RandomGuess = L,
+            .Rows = {{0, 34, 33, 33, 101}},
+            .Next = {34.0 / 101, 33.0 / 101, 33.0 / 101},
+        },
         // The new context (Punch, LowKick) is at its prior: a three-way tie
         // drawn first, then the guess.
-        {"OneLowKick", {L}, {8, 3}, 2, 1, 0, 0, P, L, H, P, {{0, 33, 34, 33, 101}}, {0.33, 0.33, 0.33}},
+        {
+            .Name = "OneLowKick",
+            .Steps = {L},
+            .Script = {8, 3},
+            .Drawn = 2,
+            .MovesPlayed = 1, .PredictionHits = 0, .RandomHits = 0,
+            .MoveA = P, .MoveB = L, .Prediction = H, .RandomGuess = P,
+            .Rows = {{0, 33, 34, 33, 101}},
+            .Next = {0.33, 0.33, 0.33},
+        },
         // Context 0 ends 34, 34, 33: a tie whose draw may pick the least likely move.
-        {"TieMayPickTheLeastLikely",
-         {P, L, P, P},
-         {0, 0, 0, 0, 0, 5, 0},
-         7, 4, 3, 3, P, P, H, P,
-         {{0, 34, 34, 33, 102}, {1, 34, 33, 33, 101}, {3, 34, 33, 33, 101}},
-         {34.0 / 102, 34.0 / 102, 33.0 / 102}},
-        {"Scores",
-         fourHighKicks,
-         {10, 11, 12, 13, 14, 15},
-         6, 4, 1, 2, H, H, H, P,
-         {{0, 33, 33, 34, 101}, {2, 33, 33, 34, 101}, {8, 33, 33, 35, 102}},
-         {33.0 / 102, 33.0 / 102, 35.0 / 102}},
+        {
+            .Name = "TieMayPickTheLeastLikely",
+            .Steps = {P, L, P, P},
+            .Script = {0, 0, 0, 0, 0, 5, 0},
+            .Drawn = 7,
+            .MovesPlayed = 4, .PredictionHits = 3, .RandomHits = 3,
+            .MoveA = P, .MoveB = P, .Prediction = H, .RandomGuess = P,
+            .Rows = {{0, 34, 34, 33, 102}, {1, 34, 33, 33, 101}, {3, 34, 33, 33, 101}},
+            .Next = {34.0 / 102, 34.0 / 102, 33.0 / 102},
+        },
+        {
+            .Name = "Scores",
+            .Steps = fourHighKicks,
+            .Script = {10, 11, 12, 13, 14, 15},
+            .Drawn = 6,
+            .MovesPlayed = 4, .PredictionHits = 1, .RandomHits = 2,
+            .MoveA = H, .MoveB = H, .Prediction = H, .RandomGuess = P,
+            .Rows = {{0, 33, 33, 34, 101}, {2, 33, 33, 34, 101}, {8, 33, 33, 35, 102}},
+            .Next = {33.0 / 102, 33.0 / 102, 35.0 / 102},
+        },
         // The reset keeps the pending HighKick prediction and Punch guess.
-        {"ResetBetweenMoves",
-         afterReset,
-         {10, 11, 12, 13, 14, 15, 20},
-         7, 1, 0, 1, P, P, P, H,
-         {{0, 34, 33, 33, 101}},
-         {34.0 / 101, 33.0 / 101, 33.0 / 101}},
-        {"SameMoveOverAndOver",
-         tenPunches,
-         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         10, 10, 10, 10, P, P, P, P,
-         {{0, 43, 33, 33, 110}},
-         {43.0 / 110, 33.0 / 110, 33.0 / 110}},
+        {
+            .Name = "ResetBetweenMoves",
+            .Steps = afterReset,
+            .Script = {10, 11, 12, 13, 14, 15, 20},
+            .Drawn = 7,
+            .MovesPlayed = 1, .PredictionHits = 0, .RandomHits = 1,
+            .MoveA = P, .MoveB = P, .Prediction = P, .RandomGuess = H,
+            .Rows = {{0, 34, 33, 33, 101}},
+            .Next = {34.0 / 101, 33.0 / 101, 33.0 / 101},
+        },
+        {
+            .Name = "SameMoveOverAndOver",
+            .Steps = tenPunches,
+            .Script = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+            .Drawn = 10,
+            .MovesPlayed = 10, .PredictionHits = 10, .RandomHits = 10,
+            .MoveA = P, .MoveB = P, .Prediction = P, .RandomGuess = P,
+            .Rows = {{0, 43, 33, 33, 110}},
+            .Next = {43.0 / 110, 33.0 / 110, 33.0 / 110},
+        },
     };
 }
 
@@ -182,58 +224,26 @@ struct SeededRandom {
     int operator()() { return static_cast<int>(Engine() & 0x7fffffff); }
 };
 
-template <class Predictor>
-void ExpectInvariants(const Predictor& p)
-{
-    std::int64_t totals = 0;
-    for (int c = 0; c < ContextCount; ++c) {
-        EXPECT_EQ(p.OutcomeCount(c, P) + p.OutcomeCount(c, L) + p.OutcomeCount(c, H), p.ContextTotal(c) - 1);
-        totals += p.ContextTotal(c);
-    }
-    EXPECT_EQ(totals, 900 + p.MovesPlayed());
-    EXPECT_GE(p.PredictionHits(), 0);
-    EXPECT_LE(p.PredictionHits(), p.MovesPlayed());
-    EXPECT_GE(p.RandomHits(), 0);
-    EXPECT_LE(p.RandomHits(), p.MovesPlayed());
-    const int current = ContextIndex(p.MoveA(), p.MoveB());
-    for (Move m : {P, L, H})
-        EXPECT_EQ(p.NextProbability(m), static_cast<double>(p.OutcomeCount(current, m)) / p.ContextTotal(current));
-    for (Move m : {p.MoveA(), p.MoveB(), p.Prediction(), p.RandomGuess()})
-        EXPECT_TRUE(IsMove(m));
-}
-
 TEST(MovePredictor, KeepsItsInvariantsOverALongRunWithResets)
 {
     BasicMovePredictor<SeededRandom> p;
+    PredictorModel model;
     std::mt19937 player(2024);
     p.Reset();
-    ExpectInvariants(p);
-    std::int32_t played = 0, predictionHits = 0, randomHits = 0;
-    Move lastA = P, lastB = P;
-    for (int step = 0; step < 20000 && !testing::Test::HasFailure(); ++step) {
+    ASSERT_EQ(model.Mismatch(p), nullptr);
+    for (int step = 0; step < 20000; ++step) {
         if (player() % 500 == 0) {
             p.Reset();
-            played = predictionHits = randomHits = 0;
-            lastA = lastB = P;
+            model.Reset();
         } else {
             // A player with a habit, so that predictions are not all ties.
             const Move m = player() % 4 == 0 ? MoveFromCode(static_cast<int>(player() % 3))
-                                             : MoveFromCode((Code(lastB) + 1) % 3);
-            const Move predicted = p.Prediction();
-            const Move guessed = p.RandomGuess();
+                                             : MoveFromCode((Code(p.MoveB()) + 1) % 3);
+            model.Play(m, p.Prediction(), p.RandomGuess());
             p.PlayMove(m);
-            ++played;
-            predictionHits += m == predicted;
-            randomHits += m == guessed;
-            lastA = lastB;
-            lastB = m;
         }
-        ExpectInvariants(p);
-        EXPECT_EQ(p.MovesPlayed(), played);
-        EXPECT_EQ(p.PredictionHits(), predictionHits);
-        EXPECT_EQ(p.RandomHits(), randomHits);
-        EXPECT_EQ(p.MoveA(), lastA);
-        EXPECT_EQ(p.MoveB(), lastB);
+        const char* mismatch = model.Mismatch(p);
+        ASSERT_EQ(mismatch, nullptr) << "step " << step << ": " << mismatch;
     }
     // The habit (each move followed by the next one round) is learned.
     EXPECT_GT(p.PredictionHits() * 2, p.MovesPlayed());

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(Shell, ClosingTheWindowEndsTheRunWithStatusZero)
 {
-    EXPECT_EQ(ProgramMain(0, nullptr), 0);
+    EXPECT_EQ(RunShell(Form1), 0);
     EXPECT_TRUE(App.LoopStarted);
     EXPECT_TRUE(App.Shown.empty());
     ASSERT_NE(Form1, nullptr);

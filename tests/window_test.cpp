@@ -1,3 +1,4 @@
+#include "Design.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -186,7 +187,7 @@ private slots:
     void theLayoutIsTheDesigners()
     {
         QCOMPARE(Form->windowTitle(), QString("Form1"));
-        QCOMPARE(Form->size(), QSize(354, 613));
+        QCOMPARE(Form->size(), DesignClientSize);
         QCOMPARE(Form->font().pixelSize(), 11);
         struct Place {
             QWidget* Control;
@@ -255,11 +256,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(WindowTest)
 
 #include "window_test.moc"

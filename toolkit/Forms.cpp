@@ -1,55 +1,14 @@
 #include "Forms.h"
 
-#include <QApplication>
+#include "Guard.h"
+
 #include <QCloseEvent>
-#include <QFile>
-#include <QIcon>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QShowEvent>
 #include <QWindow>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <utility>
-
-TApplication* Application = nullptr;
-
-namespace {
-
-const char* ProgramName() { return program_invocation_short_name; }
-
-void ReportWithoutDisplay(const Exception& E)
-{
-    std::fprintf(stderr, "%s: %s\n", ProgramName(), E.what());
-}
-
-void Show(const Exception& E) noexcept
-{
-    try {
-        if (Application)
-            Application->ShowException(E);
-        else
-            ReportWithoutDisplay(E);
-    } catch (...) {
-        // Nothing may unwind into the toolkit; the message is all that is left.
-        ReportWithoutDisplay(E);
-    }
-}
-
-}  // namespace
-
-void CallHandler(const TNotifyEvent& Handler, TObject* Sender) noexcept
-{
-    try {
-        Handler(Sender);
-    } catch (const Exception& E) {
-        Show(E);
-    } catch (...) {
-        Show(Exception(String()));
-    }
-}
 
 TForm::TForm(TComponent* Owner) : QWidget(nullptr)
 {
@@ -141,101 +100,6 @@ void TForm::Activate()
 void TForm::closeEvent(QCloseEvent* Event)
 {
     QWidget::closeEvent(Event);
-    if (Event->isAccepted() && Application && Application->MainForm() == this)
-        QCoreApplication::quit();
-}
-
-// The toolkit's start-up.
-
-namespace {
-
-struct HeldMessage {
-    QtMsgType Type;
-    std::string Category;
-    QString Text;
-};
-
-QtMessageHandler PreviousHandler = nullptr;
-std::vector<HeldMessage> Held;
-
-// While the toolkit starts, its messages are held back: if it cannot open a
-// display it ends the process with one line of ours instead of its own abort.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type != QtFatalMsg) {
-        Held.push_back({type, context.category ? context.category : "", text});
-        return;
-    }
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland))
-        std::fprintf(stderr, "%s: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set\n", ProgramName());
-    else
-        std::fprintf(stderr, "%s: cannot open the display %s\n", ProgramName(),
-                     display && *display ? display : wayland);
-    std::_Exit(EXIT_FAILURE);
-}
-
-}  // namespace
-
-TApplication::TApplication()
-{
-    if (!Application)
-        Application = this;
-}
-
-TApplication::~TApplication()
-{
-    FMainForm = nullptr;
-    while (!FForms.empty())
-        FForms.pop_back();
-    FToolkit.reset();
-    if (Application == this)
-        Application = nullptr;
-}
-
-void TApplication::Initialize()
-{
-    if (!QCoreApplication::instance()) {
-        // Qt reads options from the arguments it is given; it gets the name only.
-        static int argc = 1;
-        static char* argv[] = {program_invocation_short_name, nullptr};
-        PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
-        FToolkit = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(PreviousHandler);
-        for (const HeldMessage& m : std::exchange(Held, {})) {
-            const QMessageLogContext context(nullptr, 0, nullptr, m.Category.c_str());
-            PreviousHandler(m.Type, context, m.Text);
-        }
-    }
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
-}
-
-void TApplication::Adopt(std::unique_ptr<TForm> Form)
-{
-    if (!FMainForm)
-        FMainForm = Form.get();
-    FForms.push_back(std::move(Form));
-}
-
-void TApplication::Run()
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        throw Exception(String("Run: the application has not been initialized"));
-    if (!FMainForm)
-        return;
-    FMainForm->show();
-    QApplication::exec();
-}
-
-void TApplication::ShowException(const Exception& E)
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        ReportWithoutDisplay(E);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), E.Message(), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    if (Event->isAccepted())
+        emit Closed();
 }

@@ -1,26 +1,19 @@
 #pragma once
 
-// Forms and the application object: a window built from its form description,
-// whose events reach the handlers the description names, and the object that
-// creates the main window and runs the event loop.
+// Forms: top-level windows built from their form descriptions, whose events
+// reach the handlers the description names.
 
+#include "Classes.h"
 #include "Controls.h"
+#include "Grids.h"
 #include "SysUtils.h"
 
 #include <QWidget>
 
 #include <array>
 #include <cstddef>
-#include <functional>
-#include <memory>
-#include <vector>
 
-class QApplication;
-class TApplication;
 class TForm;
-
-using TComponent = QObject;
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // One handler a form description may name, found by its name.
 template <class Form>
@@ -42,7 +35,8 @@ struct TFormClass {
 // Left and Top (where the window's frame goes), FontHeight (a negative value
 // is the character height in pixels), Color and FontColor (clBtnFace,
 // clWindowText), and the events OnActivate on the form and OnClick on its
-// buttons, each holding the name of a handler.
+// buttons, each holding the name of a handler. Every handler runs under the
+// exception guard (Guard.h).
 //
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
@@ -55,6 +49,10 @@ public:
     template <class Form, std::size_t Count>
     TForm(TComponent* Owner, const TFormClass<Form, Count>& Class);
     ~TForm() override;
+
+signals:
+    // The form has been closed, and the close was not refused.
+    void Closed();
 
 protected:
     // Finds the control that the description created under Name, or throws.
@@ -84,11 +82,6 @@ private:
     bool FFocusWasElsewhere = false;
 };
 
-// Runs Handler(Sender) so that nothing it throws reaches the toolkit's own
-// frames: a failure is shown through Application->ShowException and the
-// program carries on.
-void CallHandler(const TNotifyEvent& Handler, TObject* Sender) noexcept;
-
 template <class Form, std::size_t Count>
 TForm::TForm(TComponent* Owner, const TFormClass<Form, Count>& Class) : TForm(Owner)
 {
@@ -102,48 +95,3 @@ TForm::TForm(TComponent* Owner, const TFormClass<Form, Count>& Class) : TForm(Ow
         return {};
     });
 }
-
-// The application object. There is one, `Application`, alive around the
-// program's entry routine.
-class TApplication : public QObject {
-    Q_OBJECT
-
-public:
-    TApplication();
-    ~TApplication() override;
-
-    // Brings up the toolkit. None of the program's command-line arguments are
-    // handed to it, so none of them can change what it does.
-    void Initialize();
-
-    // Creates a form owned by the application; the first one created is the
-    // main window, which Run shows and whose closing ends Run.
-    template <class Form>
-    void CreateForm(Form*& Reference)
-    {
-        auto form = std::make_unique<Form>(this);
-        Reference = form.get();
-        Adopt(std::move(form));
-    }
-
-    // Shows the main window and dispatches events until it has been closed.
-    virtual void Run();
-
-    // Shows E's message and returns once the user has dismissed it.
-    virtual void ShowException(const Exception& E);
-
-    TForm* MainForm() const { return FMainForm; }
-
-private:
-    void Adopt(std::unique_ptr<TForm> Form);
-
-    std::unique_ptr<QApplication> FToolkit;
-    std::vector<std::unique_ptr<TForm>> FForms;
-    TForm* FMainForm = nullptr;
-};
-
-extern TApplication* Application;
-
-// The program's entry routine, called with the process's arguments once the
-// application object exists; its result is the exit status.
-int ProgramMain(int argc, char* argv[]);

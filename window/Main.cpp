@@ -1,77 +1,13 @@
 #include "Main.h"
 
+#include "BoardTexts.h"
 #include "ui_Main.h"
-
-#include <algorithm>
-#include <charconv>
-#include <cstring>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// Each move has two texts: the grid's, with a space, and the value labels'.
-const char* const GridText[MoveCount] = {"Punch", "Low Kick", "High Kick"};
-const char* const LabelText[MoveCount] = {"Punch", "LowKick", "HighKick"};
-
 String NumberText(long double Value) { return FloatToStrF(Value, TFloatFormat::ffFixed, 15, 3); }
-
-// A hint's text, put together in place: the board writes 29 hints on every
-// refresh, and they are plain ASCII.
-class HintText {
-public:
-    HintText& operator<<(const char* Text)
-    {
-        const std::size_t length = std::min(std::strlen(Text), sizeof FBuffer - FLength);
-        std::memcpy(FBuffer + FLength, Text, length);
-        FLength += length;
-        return *this;
-    }
-
-    HintText& operator<<(int Number)
-    {
-        FLength = static_cast<std::size_t>(std::to_chars(FBuffer + FLength, FBuffer + sizeof FBuffer, Number).ptr - FBuffer);
-        return *this;
-    }
-
-    operator String() const { return String::fromLatin1(FBuffer, static_cast<qsizetype>(FLength)); }
-
-private:
-    char FBuffer[192];
-    std::size_t FLength = 0;
-};
-
-// "1 hit", "2 hits".
-const char* Plural(int Count, const char* One, const char* Many) { return Count == 1 ? One : Many; }
-
-// Where a probability cell's fraction comes from: how much of it is the
-// player's own play and how much the prior every context starts from.
-String CellHint(const MovePredictor& p, int Context, Move Next)
-{
-    const int count = p.OutcomeCount(Context, Next);
-    const int total = p.ContextTotal(Context);
-    const char* a = GridText[Context / MoveCount];
-    const char* b = GridText[Context % MoveCount];
-    const int played = total - MovePredictor::PriorTotal;
-    HintText hint;
-    hint << count << " / " << total << ": ";
-    if (played == 0)
-        return hint << "the prior alone, as you have not yet played after " << a << ", " << b;
-    const int times = count - MovePredictor::PriorCount;
-    return hint << "after " << a << ", " << b << " you played " << GridText[Code(Next)] << " " << times << " "
-                << Plural(times, "time", "times") << " in " << played << ", on a prior of "
-                << MovePredictor::PriorCount << " / " << MovePredictor::PriorTotal;
-}
-
-String RateHint(const char* Scored, int Hits, int Moves, const char* Chance)
-{
-    HintText hint;
-    hint << Scored << ": ";
-    if (Moves <= 0)
-        return hint << "no hit rate before your first move";
-    return hint << Hits << " " << Plural(Hits, "hit", "hits") << " in " << Moves << " "
-                << Plural(Moves, "move", "moves") << "; " << Chance;
-}
 
 void BuildForm1(TForm* Self) { Ui::TForm1().setupUi(Self); }
 
@@ -139,17 +75,17 @@ void TForm1::RefreshBoard()
         }
     }
 
-    Label6->SetText(LabelText[Code(p.MoveA())]);
-    Label5->SetText(LabelText[Code(p.MoveB())]);
-    Label8->SetText(LabelText[Code(p.Prediction())]);
-    Label7->SetText(LabelText[Code(p.RandomGuess())]);
+    Label6->SetCaption(LabelText[Code(p.MoveA())]);
+    Label5->SetCaption(LabelText[Code(p.MoveB())]);
+    Label8->SetCaption(LabelText[Code(p.Prediction())]);
+    Label7->SetCaption(LabelText[Code(p.RandomGuess())]);
 
     if (p.MovesPlayed() <= 0) {
-        Label9->SetText("na");
-        Label10->SetText("na");
+        Label9->SetCaption("na");
+        Label10->SetCaption("na");
     } else {
-        Label9->SetText(NumberText(static_cast<long double>(p.PredictionHits()) / p.MovesPlayed()));
-        Label10->SetText(NumberText(static_cast<long double>(p.RandomHits()) / p.MovesPlayed()));
+        Label9->SetCaption(NumberText(static_cast<long double>(p.PredictionHits()) / p.MovesPlayed()));
+        Label10->SetCaption(NumberText(static_cast<long double>(p.RandomHits()) / p.MovesPlayed()));
     }
     Label9->SetHint(RateHint("Prediction", p.PredictionHits(), p.MovesPlayed(), "a random guess hits 1 in 3 on average"));
     Label10->SetHint(RateHint("Random guess", p.RandomHits(), p.MovesPlayed(), "on average it hits 1 in 3"));

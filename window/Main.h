@@ -4,6 +4,16 @@
 #include "MovePredictor.h"
 
 // The main window: the board, the three move buttons and the labels around them.
+//
+// The control and handler names are the designer's: Main.ui creates each
+// control under the name of its member here and names the handler of each
+// event, so a name changes in both or not at all. What the labels show:
+//   Label4 "A:"          Label6  the player's move before the last one (A)
+//   Label3 "B:"          Label5  the player's last move (B)
+//   Label1 "Prediction:" Label8  the pending prediction    Label9   its hit rate
+//   Label2 "Random:"     Label7  the pending random guess  Label10  its hit rate
+// StringGrid1 holds the table of probabilities; Button1, Button2 and Button3
+// play Punch, Low Kick and High Kick.
 class TForm1 : public TForm {
 public:
     TStringGrid* const StringGrid1 = FindControl<TStringGrid>("StringGrid1");

@@ -5,6 +5,8 @@
 // program's icon, and a top-level window of the main window's size, place,
 // title, font and background, which Fill may furnish; then the event loop.
 
+#include "Design.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -22,8 +24,8 @@ int RunStockWindow(char* Name, Fill fill)
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Form1"));
-    window.resize(354, 613);
-    window.move(288, 110);
+    window.resize(DesignClientSize);
+    window.move(DesignFramePosition);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     window.setFont(font);

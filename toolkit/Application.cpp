@@ -1,0 +1,75 @@
+#include "Application.h"
+
+#include "Guard.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+
+#include <utility>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication()
+{
+    if (!Application)
+        Application = this;
+    // What the handlers' guard cannot show goes to whichever application
+    // object is the program's at the time.
+    SetExceptionDisplay([](const Exception& E) {
+        if (Application)
+            Application->ShowException(E);
+        else
+            ReportWithoutDisplay(E);
+    });
+}
+
+TApplication::~TApplication()
+{
+    FMainForm = nullptr;
+    while (!FForms.empty())
+        FForms.pop_back();
+    FToolkit.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    if (!QCoreApplication::instance())
+        FToolkit = StartToolkit();
+    if (QFile::exists(QStringLiteral(":/MAINICON")))
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> Form)
+{
+    if (!FMainForm) {
+        FMainForm = Form.get();
+        connect(FMainForm, &TForm::Closed, this, [] { QCoreApplication::quit(); });
+    }
+    FForms.push_back(std::move(Form));
+}
+
+void TApplication::Run()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw Exception(String("Run: the application has not been initialized"));
+    if (!FMainForm)
+        return;
+    FMainForm->show();
+    QApplication::exec();
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        ReportWithoutDisplay(E);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), E.Message(), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
