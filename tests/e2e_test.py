@@ -11,15 +11,11 @@ import subprocess
 import sys
 import time
 
-from xsession import Session
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from check import fail, run  # noqa: E402
+from xsession import Session  # noqa: E402
 
-EXE = sys.argv[1]
 MOVES = {"Punch", "LowKick", "HighKick"}
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
 
 
 def wait_for(what, probe, timeout=20.0):
@@ -63,22 +59,19 @@ def main():
     with Session(800, 800) as session:
         bus = SessionBus(session)
         try:
-            play(session, bus)
+            play(session, bus, sys.argv[1])
         finally:
             bus.stop()
 
 
-def play(session, bus):
+def play(session, bus, exe):
     # pyatspi finds the session bus through the environment.
     os.environ.update(DISPLAY=session.name, DBUS_SESSION_BUS_ADDRESS=bus.address,
                       XDG_RUNTIME_DIR=session.folder.name)
     import pyatspi
 
-    program = session.start([EXE], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", DBUS_SESSION_BUS_ADDRESS=bus.address)
-    try:
-        top = session.window_of(program)
-    except RuntimeError as error:
-        fail(str(error))
+    program = session.start([exe], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", DBUS_SESSION_BUS_ADDRESS=bus.address)
+    top = session.window_of(program)
     window = top.id
 
     def xdotool(*args):
@@ -194,13 +187,11 @@ def play(session, bus):
         if row(r) != want:
             fail("grid row %d reads %s, not %s" % (r, row(r), want))
 
-    try:
-        status = session.close_program(program, top)
-    except RuntimeError as error:
-        fail(str(error))
+    status = session.close_program(program, top)
     if status != 0:
         fail("exit status %d" % status)
     print("the board read back through the accessibility tree as expected; exit status 0")
 
 
-main()
+if __name__ == "__main__":
+    run(main)

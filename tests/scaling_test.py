@@ -11,12 +11,11 @@ import re
 import shutil
 import subprocess
 import sys
-import xml.etree.ElementTree as ElementTree
 
-from xsession import Session
-
-program, form, shots = (sys.argv[1:4] + [None] * 3)[:3]
-sys.stdout.reconfigure(line_buffering=True)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
+from check import check, passed, run  # noqa: E402
+import form  # noqa: E402
+from xsession import Session  # noqa: E402
 
 # How far, in pixels of the 2x screenshot, a control's edge may stray from
 # twice its place at 1x: text is hinted anew at each size.
@@ -26,27 +25,6 @@ EDGE_TOLERANCE = 3
 # only. Hinting and antialiasing stay well below it; a missing stroke does not.
 INK_TOLERANCE = 96
 MOVES = 'P', 'HK', 'HK', 'LK', 'P'
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print('FAIL:', message)
-
-
-def design():
-    """The form's controls as its description places them: name, class and
-    x, y, width, height."""
-    controls = []
-    for widget in ElementTree.parse(form).getroot().find('widget').findall('widget'):
-        rect = widget.find("property[@name='geometry']/rect")
-        text = widget.find("property[@name='text']/string")
-        controls.append((widget.get('name'), widget.get('class'), text.text if text is not None else None,
-                         tuple(int(rect.find(k).text) for k in ('x', 'y', 'width', 'height'))))
-    return controls
-
 
 def image(png, half=False):
     """Width, height and grey levels of png, halved in size if asked."""
@@ -101,7 +79,7 @@ def drawn_at_one_scale_only(a, b, width, height):
     return lonely
 
 
-def play_and_shoot(session, scale, controls):
+def play_and_shoot(session, program, shots, scale, controls):
     """Plays MOVES at the given scale; the screenshot and the window's size."""
     running = session.start([program], QT_SCALE_FACTOR=str(scale))
     window = session.window_of(running)
@@ -118,17 +96,17 @@ def play_and_shoot(session, scale, controls):
 
 
 def main():
+    program, main_ui, shots = sys.argv[1:4]
     os.makedirs(shots, exist_ok=True)
-    controls = design()
+    controls = form.controls(main_ui)
     with Session(1400, 1500) as session:
-        one, size1 = play_and_shoot(session, 1, controls)
-        two, size2 = play_and_shoot(session, 2, controls)
+        one, size1 = play_and_shoot(session, program, shots, 1, controls)
+        two, size2 = play_and_shoot(session, program, shots, 2, controls)
     print(f'window {size1[0]} x {size1[1]} at 1x, {size2[0]} x {size2[1]} at 2x; screenshots in {shots}')
     check(size2 == (2 * size1[0], 2 * size1[1]), 'the window at 2x is not twice its size at 1x')
     compare(one, two, controls)
-    if failures:
-        sys.exit(1)
-    print('the window at 2x is the window at 1x, twice the size')
+    if passed():
+        print('the window at 2x is the window at 1x, twice the size')
 
 
 def compare(one, two, controls):
@@ -168,4 +146,4 @@ def compare(one, two, controls):
 
 
 if __name__ == '__main__':
-    main()
+    run(main)

@@ -1,0 +1,37 @@
+#!/usr/bin/python3
+"""Takes docs/screenshot.png: the real window on its own X server after a few
+moves. Needs a build (./dev play or ./dev test), Xvfb, python3-xlib and
+imagemagick.
+
+    scripts/screenshot.py [PROGRAM [OUT.png]]"""
+
+import os
+import shutil
+import sys
+import time
+
+TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+sys.path.insert(0, os.path.join(TOP, 'tests', 'support'))
+import form  # noqa: E402
+from xsession import Session  # noqa: E402
+
+# P, LK, HK, P, LK, HK, P, LK: a pattern the table soon picks up.
+MOVES = 'P', 'LK', 'HK', 'P', 'LK', 'HK', 'P', 'LK'
+
+
+def main():
+    exe = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, 'build', 'app', 'movepredictor')
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, 'docs', 'screenshot.png')
+    buttons = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in form.controls() if cls == 'TButton'}
+    with Session(800, 800) as session:
+        program = session.start([exe])
+        window = session.window_of(program)
+        for move in MOVES:
+            session.click(window, *buttons[move])
+            time.sleep(0.1)
+        shutil.copy(session.screenshot(window, 'board'), out)
+    print('wrote', out)
+
+
+if __name__ == '__main__':
+    main()
