@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Memory.h"
 
 #include <fcntl.h>

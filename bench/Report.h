@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What every benchmark program prints besides Google Benchmark's own table:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long run of clicks through the window system's event path on the real
 // window. Once the first thousand clicks are behind, the resident memory,
 // sampled every thousand clicks, may not grow by more than 64 KiB; at the end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One PlayMove over a long seeded sequence of moves, against one call of the
 // predictor's generator alone, measured in the same run. PlayMove draws once,
 // or twice when the top count is shared, so about 1.x calls is its floor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: from process start to the first painted frame of the window, and
 // the peak resident memory by then, for the program and two baselines with
 // the same application set-up: an empty window of the same size, and the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's cost on the real window: RefreshBoard by itself, and a whole
 // click through the window system's event path (press, release, handler,
 // RefreshBoard and the repaint that follows), both measured in one run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening: position-independent executables, full RELRO, stack
 # protector and fortified C library calls.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package of everything the install puts in: cpack -G DEB in the
 # build folder.
 set(CPACK_PACKAGE_NAME movepredictor)

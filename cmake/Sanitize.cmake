@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # -DSANITIZE=ON builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Nothing recovers: the first report ends the
 # process with a failure, so a test that triggers one fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Default options that the sanitizer runtimes ask for at start-up. Options
 // given in ASAN_OPTIONS, UBSAN_OPTIONS or LSAN_OPTIONS still take precedence.
 

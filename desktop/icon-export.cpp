@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the program's pixel icon into the files a desktop's icon theme wants:
 //
 //   icon-export ICON OUT.png [SCALE]   each pixel as a SCALE x SCALE block

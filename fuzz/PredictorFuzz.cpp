@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays any byte string into a BasicMovePredictor and checks, after every
 // step, the whole state against PredictorModel, and which draws the step made
 // and what became of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target over saved inputs, without libFuzzer: each argument is
 // an input file or a folder of them. The target aborts on the first violation.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Takes docs/screenshot.png: the real window on its own X server after a few
 moves. Needs a build (./dev play or ./dev test), Xvfb, python3-xlib and
 imagemagick.

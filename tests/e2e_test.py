@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The real program on a real X server, played with real pointer events and
 read back through the accessibility tree, as a screen reader would.
 

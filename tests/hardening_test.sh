@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reads a built executable and fails unless one hardening property holds:
 #   hardening_test.sh CHECK EXECUTABLE [REASON-TO-SKIP]
 # CHECK is one of pie, relro, noexecstack, stack-protector, fortify. Given a

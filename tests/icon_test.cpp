@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed icons show exactly the pixels of the program's MAINICON, at
 // every size the theme gets and however the scalable one is drawn. The build
 // names the icon's source (MAINICON_SOURCE) and the installed share/ folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What an install puts on the desktop: a valid menu entry that starts the
 # installed program and shows its icon, and valid AppStream metainfo that
 # belongs to the entry.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The Debian package as a user gets it: built by cpack, its dependencies
 found in the shared libraries, and its unpacked program showing its window on
 a display of its own and ending with status 0 when the window is closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MovePredictor.h"
 #include "PredictorModel.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Qt's own command-line options must not reach Qt: the program given them
 must behave exactly as the program given none.
 

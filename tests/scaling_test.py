@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """With QT_SCALE_FACTOR=2 the whole window scales: twice the size, every
 control where twice its place puts it, and nothing drawn at one scale missing
 at the other. The program plays the same moves at both scales on a display of

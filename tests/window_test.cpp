@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Design.h"
 #include "MainWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Forms: top-level windows built from their form descriptions, whose events

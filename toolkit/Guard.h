@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The guard that every event handler runs under: nothing a handler throws may

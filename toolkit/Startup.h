@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Bringing up Qt's own application object, and what is said when that fails.

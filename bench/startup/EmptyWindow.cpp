@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up baseline: the main window's size and set-up, and nothing in it.
 
 #include "StockWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into the start-up benchmark's programs only: reports the moment the
 // first top-level window has painted its first frame, and quits.
 //

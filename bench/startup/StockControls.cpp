@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up baseline: the main window's controls as stock Qt widgets, in the
 // same places, showing texts as long as those the program shows when it
 // starts. The toolkit's own cost of such a window, with none of our code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The start-up baselines: the program's application set-up in stock Qt, with

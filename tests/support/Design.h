@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the designer put the main window, as tests and benchmarks hold it to:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """How every test script reports what it finds: each failed check prints one
 line, and the script ends with status 1 once it has run, or at once on fail()."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The main window's form description, read as the designer wrote it."""
 
 import os

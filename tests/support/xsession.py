@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private X display on which a test runs the program as a user would:
 start it, find its window, look at it and close it as a window manager does."""
 
