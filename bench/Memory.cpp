@@ -22,8 +22,7 @@ std::size_t ResidentBytes()
     std::size_t pages = 0;
     for (++c; got > 0 && *c >= '0' && *c <= '9'; ++c)
         pages = pages * 10 + static_cast<std::size_t>(*c - '0');
-    if (pages == 0)
-    {
+    if (pages == 0) {
         std::fprintf(stderr, "cannot read /proc/self/statm\n");
         std::exit(EXIT_FAILURE);
     }

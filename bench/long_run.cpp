@@ -68,10 +68,11 @@ int main(int argc, char* argv[])
     std::printf("%ld clicks in %.1f s, %.1f us a click, %.2f paints a click\n", clicks, seconds,
                 seconds * 1e6 / static_cast<double>(clicks),
                 static_cast<double>(window.Paints() - paintsBefore) / static_cast<double>(clicks));
-    std::printf("resident after %ld clicks %zu KiB, highest later %zu KiB (first after %ld clicks): "
-                "growth %zu KiB (allowed %zu KiB)\n",
-                SampleEvery, settled / 1024, *highest / 1024, SampleEvery * (1 + (highest - resident.begin())),
-                growth / 1024, AllowedGrowth / 1024);
+    std::printf(
+        "resident after %ld clicks %zu KiB, highest later %zu KiB (first after %ld clicks): "
+        "growth %zu KiB (allowed %zu KiB)\n",
+        SampleEvery, settled / 1024, *highest / 1024, SampleEvery * (1 + (highest - resident.begin())), growth / 1024,
+        AllowedGrowth / 1024);
     if (growth > AllowedGrowth) {
         std::printf("FAILED: resident memory grew\n");
         ok = false;
@@ -84,7 +85,7 @@ int main(int argc, char* argv[])
         std::printf("FAILED: the model counted %d clicks\n", model.Played());
         ok = false;
     }
-    std::printf("MovesPlayed %d, prediction hits %d, random hits %d: %s\n", game.MovesPlayed(),
-                game.PredictionHits(), game.RandomHits(), ok ? "all exact" : "see above");
+    std::printf("MovesPlayed %d, prediction hits %d, random hits %d: %s\n", game.MovesPlayed(), game.PredictionHits(),
+                game.RandomHits(), ok ? "all exact" : "see above");
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

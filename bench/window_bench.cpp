@@ -72,8 +72,8 @@ void ClickButton2(benchmark::State& state)
     const long clicks = static_cast<long>(state.iterations());
     const long paints = TheWindow->Paints() - paintsBefore;
     if (games.Moves() != clicks)
-        state.SkipWithError(("played " + std::to_string(games.Moves()) + " moves for " + std::to_string(clicks) +
-                             " clicks").c_str());
+        state.SkipWithError(
+            ("played " + std::to_string(games.Moves()) + " moves for " + std::to_string(clicks) + " clicks").c_str());
     else if (paints < clicks)
         state.SkipWithError("a click was not followed by a repaint");
     state.counters["paints/click"] = static_cast<double>(paints) / static_cast<double>(clicks);

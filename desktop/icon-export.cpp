@@ -38,8 +38,9 @@ QString Vector(const QImage& Icon)
     QString svg;
     QTextStream out(&svg);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\" "
-                   "shape-rendering=\"crispEdges\">\n")
+        << QString(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\" "
+               "shape-rendering=\"crispEdges\">\n")
                .arg(Icon.width())
                .arg(Icon.height());
     for (int y = 0; y < Icon.height(); ++y) {

@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(Form->Label6->text(), QString("Punch"));
         QCOMPARE(Form->Label5->text(), QString("LowKick"));
         QCOMPARE(Cell(1, 2), QString("Low Kick"));  // the new context's row names B with a space
-        QCOMPARE(Form->StringGrid1->Row(), 2);     // and is the one marked
+        QCOMPARE(Form->StringGrid1->Row(), 2);      // and is the one marked
     }
 
     void historyShiftsWithEachClick()
@@ -141,10 +141,14 @@ private slots:
     {
         QTest::addColumn<QString>("hits");  // per move: 1 plays the predicted move, 0 another one
         QTest::addColumn<QString>("rate");
-        QTest::newRow("none of three") << "000" << "0.000";
-        QTest::newRow("one of three") << "010" << "0.333";
-        QTest::newRow("two of three") << "110" << "0.667";
-        QTest::newRow("all three") << "111" << "1.000";
+        QTest::newRow("none of three") << "000"
+                                       << "0.000";
+        QTest::newRow("one of three") << "010"
+                                      << "0.333";
+        QTest::newRow("two of three") << "110"
+                                      << "0.667";
+        QTest::newRow("all three") << "111"
+                                   << "1.000";
     }
 
     void rates()

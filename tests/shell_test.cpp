@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "Main.h"
 #include "Shell.h"
+#include "Main.h"
 
 #include <QApplication>
 #include <QMessageBox>

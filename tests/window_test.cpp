@@ -195,15 +195,17 @@ private slots:
             QRect Geometry;
         };
         const Place places[] = {
-            {Form->StringGrid1, {8, 8, 337, 265}}, {Form->Button1, {8, 280, 75, 25}},
-            {Form->Button2, {8, 312, 75, 25}},     {Form->Button3, {8, 344, 75, 25}},
+            {Form->StringGrid1, {8, 8, 337, 265}},
+            {Form->Button1, {8, 280, 75, 25}},
+            {Form->Button2, {8, 312, 75, 25}},
+            {Form->Button3, {8, 344, 75, 25}},
         };
         for (const Place& p : places)
             QCOMPARE(p.Control->geometry(), p.Geometry);
         const std::pair<TLabel*, QPoint> labels[] = {
-            {Form->Label1, {104, 352}}, {Form->Label3, {104, 328}}, {Form->Label4, {104, 304}},
-            {Form->Label5, {168, 328}}, {Form->Label6, {168, 304}}, {Form->Label8, {168, 352}},
-            {Form->Label2, {104, 376}}, {Form->Label7, {168, 376}}, {Form->Label9, {256, 352}},
+            {Form->Label1, {104, 352}},  {Form->Label3, {104, 328}}, {Form->Label4, {104, 304}},
+            {Form->Label5, {168, 328}},  {Form->Label6, {168, 304}}, {Form->Label8, {168, 352}},
+            {Form->Label2, {104, 376}},  {Form->Label7, {168, 376}}, {Form->Label9, {256, 352}},
             {Form->Label10, {256, 376}},
         };
         for (const auto& [label, corner] : labels) {

@@ -62,8 +62,8 @@ protected:
     {
         auto* control = findChild<Control*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
         if (!control)
-            throw Exception(String("%1 has no %2 named %3")
-                                .arg(objectName(), Control::staticMetaObject.className(), Name));
+            throw Exception(
+                String("%1 has no %2 named %3").arg(objectName(), Control::staticMetaObject.className(), Name));
         return control;
     }
 
@@ -90,9 +90,8 @@ TForm::TForm(TComponent* Owner, const TFormClass<Form, Count>& Class) : TForm(Ow
     Load([this, &Class](const String& Name) -> TNotifyEvent {
         for (const auto& entry : Class.Handlers)
             if (Name == QLatin1String(entry.Name))
-                return [this, handler = entry.Handler](TObject* Sender) {
-                    (static_cast<Form*>(this)->*handler)(Sender);
-                };
+                return
+                    [this, handler = entry.Handler](TObject* Sender) { (static_cast<Form*>(this)->*handler)(Sender); };
         return {};
     });
 }

@@ -69,10 +69,7 @@ QTableWidgetItem* TStringGrid::Cell(int Col, int Row)
     return cell;
 }
 
-void TStringGrid::SetCells(int Col, int Row, const String& Text)
-{
-    Cell(Col, Row)->setText(Text);
-}
+void TStringGrid::SetCells(int Col, int Row, const String& Text) { Cell(Col, Row)->setText(Text); }
 
 String TStringGrid::CellHints(int Col, int Row) const
 {
@@ -80,10 +77,7 @@ String TStringGrid::CellHints(int Col, int Row) const
     return cell ? cell->toolTip() : String();
 }
 
-void TStringGrid::SetCellHints(int Col, int Row, const String& Hint)
-{
-    Cell(Col, Row)->setToolTip(Hint);
-}
+void TStringGrid::SetCellHints(int Col, int Row, const String& Hint) { Cell(Col, Row)->setToolTip(Hint); }
 
 void TStringGrid::SetRow(int Row)
 {

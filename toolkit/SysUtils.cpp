@@ -18,8 +18,8 @@ namespace {
 int LeadingExponent(long double value, int significant)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, significant - 1);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1);
     const std::string text(buffer, result.ptr);
     return std::stoi(text.substr(text.find('e') + 1));
 }
@@ -87,8 +87,8 @@ String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Di
     if (const int e = Precision - Digits - 2; e < 0 || std::fabs(Value) >= PowerOfTen(e)) {
         const int exponent = Value == 0 ? 0 : LeadingExponent(Value, Precision);
         if (exponent + 1 > Precision) {
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value,
-                                              std::chars_format::scientific, Precision - 1);
+            const auto result =
+                std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, Precision - 1);
             return WithDecimalMark(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
         }
         // Round at the last decimal that Precision allows; zeros fill the rest.

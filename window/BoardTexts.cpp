@@ -24,7 +24,8 @@ public:
 
     HintText& operator<<(int Number)
     {
-        FLength = static_cast<std::size_t>(std::to_chars(FBuffer + FLength, FBuffer + sizeof FBuffer, Number).ptr - FBuffer);
+        FLength =
+            static_cast<std::size_t>(std::to_chars(FBuffer + FLength, FBuffer + sizeof FBuffer, Number).ptr - FBuffer);
         return *this;
     }
 
@@ -53,8 +54,8 @@ String CellHint(const MovePredictor& p, int Context, Move Next)
         return hint << "the prior alone, as you have not yet played after " << a << ", " << b;
     const int times = count - MovePredictor::PriorCount;
     return hint << "after " << a << ", " << b << " you played " << GridText[Code(Next)] << " " << times << " "
-                << Plural(times, "time", "times") << " in " << played << ", on a prior of "
-                << MovePredictor::PriorCount << " / " << MovePredictor::PriorTotal;
+                << Plural(times, "time", "times") << " in " << played << ", on a prior of " << MovePredictor::PriorCount
+                << " / " << MovePredictor::PriorTotal;
 }
 
 String RateHint(const char* Scored, int Hits, int Moves, const char* Chance)

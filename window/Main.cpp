@@ -88,7 +88,8 @@ void TForm1::RefreshBoard()
         Label9->SetCaption(NumberText(static_cast<long double>(p.PredictionHits()) / p.MovesPlayed()));
         Label10->SetCaption(NumberText(static_cast<long double>(p.RandomHits()) / p.MovesPlayed()));
     }
-    Label9->SetHint(RateHint("Prediction", p.PredictionHits(), p.MovesPlayed(), "a random guess hits 1 in 3 on average"));
+    Label9->SetHint(
+        RateHint("Prediction", p.PredictionHits(), p.MovesPlayed(), "a random guess hits 1 in 3 on average"));
     Label10->SetHint(RateHint("Random guess", p.RandomHits(), p.MovesPlayed(), "on average it hits 1 in 3"));
 
     // Mark the row that the next prediction comes from.

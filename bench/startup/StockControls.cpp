@@ -59,8 +59,8 @@ void Furnish(QWidget& window)
         const char* Text;
         int X, Y;
     } labels[] = {
-        {"Prediction:", 104, 352}, {"B:", 104, 328},    {"A:", 104, 304}, {"Punch", 168, 328}, {"Punch", 168, 304},
-        {"Punch", 168, 352},       {"Random:", 104, 376}, {"Punch", 168, 376}, {"na", 256, 352}, {"na", 256, 376},
+        {"Prediction:", 104, 352}, {"B:", 104, 328},      {"A:", 104, 304},    {"Punch", 168, 328}, {"Punch", 168, 304},
+        {"Punch", 168, 352},       {"Random:", 104, 376}, {"Punch", 168, 376}, {"na", 256, 352},    {"na", 256, 376},
     };
     for (const auto& l : labels) {
         auto* label = new QLabel(l.Text, &window);
@@ -72,7 +72,4 @@ void Furnish(QWidget& window)
 
 }  // namespace
 
-int main(int, char* argv[])
-{
-    return RunStockWindow(argv[0], Furnish);
-}
+int main(int, char* argv[]) { return RunStockWindow(argv[0], Furnish); }

@@ -8,11 +8,11 @@
 #include "Application.h"
 #include "Main.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <cstdlib>
 #include <memory>
@@ -78,9 +78,9 @@ public:
     void CountPaints()
     {
         FPaints = std::make_unique<PaintCounter>();
-        for (QWidget* watched : {static_cast<QWidget*>(Form->StringGrid1->viewport()),
-                                 static_cast<QWidget*>(Form->Button1), static_cast<QWidget*>(Form->Button2),
-                                 static_cast<QWidget*>(Form->Button3)})
+        for (QWidget* watched :
+             {static_cast<QWidget*>(Form->StringGrid1->viewport()), static_cast<QWidget*>(Form->Button1),
+              static_cast<QWidget*>(Form->Button2), static_cast<QWidget*>(Form->Button3)})
             watched->installEventFilter(FPaints.get());
     }
     long Paints() const { return FPaints ? FPaints->Count : 0; }

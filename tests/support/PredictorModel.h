@@ -59,8 +59,8 @@ public:
     return #condition
         std::int64_t totals = 0;
         for (int c = 0; c < ContextCount; ++c) {
-            const std::int32_t sum = p.OutcomeCount(c, Move::Punch) + p.OutcomeCount(c, Move::LowKick) +
-                                     p.OutcomeCount(c, Move::HighKick);
+            const std::int32_t sum =
+                p.OutcomeCount(c, Move::Punch) + p.OutcomeCount(c, Move::LowKick) + p.OutcomeCount(c, Move::HighKick);
             MODEL_EXPECT(sum == p.ContextTotal(c) - 1);
             MODEL_EXPECT(p.ContextTotal(c) == FTotal[c]);
             for (int m = 0; m < MoveCount; ++m)
