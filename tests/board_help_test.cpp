@@ -101,24 +101,15 @@ private slots:
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("hint");
         const QString chance = "; a random guess hits 1 in 3 on average";
-        QTest::newRow("no move") << ""
-                                 << "na"
-                                 << "Prediction: no hit rate before your first move";
-        QTest::newRow("one miss") << "L"
-                                  << "0.000"
-                                  << "Prediction: 0 hits in 1 move" + chance;
-        QTest::newRow("one hit") << "P"
-                                 << "1.000"
-                                 << "Prediction: 1 hit in 1 move" + chance;
-        QTest::newRow("two hits") << "PP"
-                                  << "1.000"
-                                  << "Prediction: 2 hits in 2 moves" + chance;
-        QTest::newRow("then a miss") << "PPH"
-                                     << "0.667"
-                                     << "Prediction: 2 hits in 3 moves" + chance;
-        QTest::newRow("a long run") << "PPPPPPPPPPL"
-                                    << "0.909"
-                                    << "Prediction: 10 hits in 11 moves" + chance;
+        // One row a line, as a table reads.
+        // clang-format off
+        QTest::newRow("no move") << "" << "na" << "Prediction: no hit rate before your first move";
+        QTest::newRow("one miss") << "L" << "0.000" << "Prediction: 0 hits in 1 move" + chance;
+        QTest::newRow("one hit") << "P" << "1.000" << "Prediction: 1 hit in 1 move" + chance;
+        QTest::newRow("two hits") << "PP" << "1.000" << "Prediction: 2 hits in 2 moves" + chance;
+        QTest::newRow("then a miss") << "PPH" << "0.667" << "Prediction: 2 hits in 3 moves" + chance;
+        QTest::newRow("a long run") << "PPPPPPPPPPL" << "0.909" << "Prediction: 10 hits in 11 moves" + chance;
+        // clang-format on
     }
 
     void ratesShowHitsAndMoves()

@@ -141,14 +141,13 @@ private slots:
     {
         QTest::addColumn<QString>("hits");  // per move: 1 plays the predicted move, 0 another one
         QTest::addColumn<QString>("rate");
-        QTest::newRow("none of three") << "000"
-                                       << "0.000";
-        QTest::newRow("one of three") << "010"
-                                      << "0.333";
-        QTest::newRow("two of three") << "110"
-                                      << "0.667";
-        QTest::newRow("all three") << "111"
-                                   << "1.000";
+        // One row a line, as a table reads.
+        // clang-format off
+        QTest::newRow("none of three") << "000" << "0.000";
+        QTest::newRow("one of three") << "010" << "0.333";
+        QTest::newRow("two of three") << "110" << "0.667";
+        QTest::newRow("all three") << "111" << "1.000";
+        // clang-format on
     }
 
     void rates()
