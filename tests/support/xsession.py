@@ -59,6 +59,8 @@ class Session:
         # No session bus unless env names one: keeps Qt from autolaunching one
         # that would outlive the test.
         environment['DBUS_SESSION_BUS_ADDRESS'] = 'unix:path=/nonexistent'
+        # The test's locale, not the machine's, unless env names one.
+        environment['LC_ALL'] = 'C.UTF-8'
         environment.update(env, DISPLAY=self.name, XDG_RUNTIME_DIR=self.folder.name)
         program = subprocess.Popen(command, env=environment)
         self.programs.append(program)
