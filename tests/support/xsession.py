@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib import X, XK, Xatom, display as xdisplay, protocol
 from Xlib.ext import xtest
 
 
@@ -54,6 +54,14 @@ class Session:
 
     def start(self, command, **env):
         """Starts command on this display alone, with env added."""
+        return self._start(command, env)
+
+    def start_talking(self, command, **env):
+        """Starts command as start does, with pipes to its standard input and
+        from its standard output, both text, line by line."""
+        return self._start(command, env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+
+    def _start(self, command, env, **pipes):
         environment = {k: v for k, v in os.environ.items()
                        if k not in ('WAYLAND_DISPLAY', 'QT_QPA_PLATFORM', 'QT_SCALE_FACTOR')}
         # No session bus unless env names one: keeps Qt from autolaunching one
@@ -62,7 +70,7 @@ class Session:
         # The test's locale, not the machine's, unless env names one.
         environment['LC_ALL'] = 'C.UTF-8'
         environment.update(env, DISPLAY=self.name, XDG_RUNTIME_DIR=self.folder.name)
-        program = subprocess.Popen(command, env=environment)
+        program = subprocess.Popen(command, env=environment, **pipes)
         self.programs.append(program)
         return program
 
@@ -150,6 +158,16 @@ class Session:
         time.sleep(0.02)
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         xtest.fake_input(self.x, X.MotionNotify, x=self.width - 1, y=self.height - 1)
+        self.x.sync()
+
+    def key(self, name):
+        """A press and release of the key name (an X keysym name, "Return")
+        on whichever window has the focus."""
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(name))
+        xtest.fake_input(self.x, X.KeyPress, code)
+        self.x.sync()
+        time.sleep(0.02)
+        xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()
 
     def close(self, window):
