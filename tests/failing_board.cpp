@@ -16,9 +16,9 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <utility>
 
 namespace {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "BlockedClose.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -29,7 +29,8 @@ xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name)
 class CloseRequestFilter : public QAbstractNativeEventFilter {
 public:
     CloseRequestFilter(QWidget* Window, xcb_connection_t* Connection)
-        : FWindow(Window), FProtocols(Atom(Connection, "WM_PROTOCOLS")),
+        : FWindow(Window),
+          FProtocols(Atom(Connection, "WM_PROTOCOLS")),
           FDeleteWindow(Atom(Connection, "WM_DELETE_WINDOW"))
     {
     }
