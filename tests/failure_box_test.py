@@ -35,18 +35,31 @@ class Board:
         self.program = session.start_talking([exe])
         self.window = session.window_of(self.program)
         self.boxes = []
+        self.pending = b''
 
     def _read(self, timeout):
-        if not select.select([self.program.stdout], [], [], timeout)[0]:
-            raise RuntimeError('the board did not answer')
-        line = self.program.stdout.readline()
-        if not line:
-            raise RuntimeError(f'the board ended with status {self.program.wait()}')
-        return line.strip()
+        # Straight from the pipe: a buffered reader may hold a line that
+        # select() no longer sees.
+        while b'\n' not in self.pending:
+            if not select.select([self.program.stdout], [], [], timeout)[0]:
+                raise RuntimeError('the board did not answer')
+            chunk = os.read(self.program.stdout.fileno(), 4096)
+            if not chunk:
+                raise RuntimeError(f'the board ended with status {self.program.wait()}')
+            self.pending += chunk
+        line, self.pending = self.pending.split(b'\n', 1)
+        return line.decode().strip()
+
+    def box(self):
+        """The program's window beside its main window that has the focus."""
+        focus = self.session.x.get_input_focus().focus
+        for window in self.session.windows_of(self.program):
+            if window != self.window and window == focus:
+                return window
+        return None
 
     def tell(self, command):
-        self.program.stdin.write(command + '\n')
-        self.program.stdin.flush()
+        self.program.stdin.write(command.encode() + b'\n')
 
     def state(self):
         """(moves, boxes) as the board counts them now."""
@@ -95,11 +108,11 @@ def play(exe, managed, fails):
         board.tell(f'fail {fails}')
         session.click(board.window, *button)
         check(board.wait_for((5, 1)) == (5, 1), f'{where}: the failing click was not played and shown once')
+        # The box is the player's to dismiss once it is up and has the focus.
         deadline = time.monotonic() + 10
-        while len(session.windows_of(board.program)) < 2 and time.monotonic() < deadline:
+        while not (box := board.box()) and time.monotonic() < deadline:
             time.sleep(0.05)
-        check(len(session.windows_of(board.program)) == 2, f'{where}: no box came up beside the window')
-
+        check(box, f'{where}: no box with the focus came up beside the window')
         session.key('Return')
         seen = board.settled()
         check(seen == (0, 1), f'{where}: after the box, {seen} (moves, boxes), not reset with one box')

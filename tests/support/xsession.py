@@ -58,8 +58,8 @@ class Session:
 
     def start_talking(self, command, **env):
         """Starts command as start does, with pipes to its standard input and
-        from its standard output, both text, line by line."""
-        return self._start(command, env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        from its standard output, unbuffered and in bytes."""
+        return self._start(command, env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
 
     def _start(self, command, env, **pipes):
         environment = {k: v for k, v in os.environ.items()
