@@ -159,8 +159,10 @@ def play(session, bus, exe):
         (168, 328): "your last move",
         (168, 352): "the predicted next move",
         (168, 376): "the random guess of your next move",
-        (256, 352): "hit rate of the predictions",
-        (256, 376): "hit rate of the random guesses",
+        (256, 352): "hit rate of the predictions. Prediction: %d %s in 3 moves; a random guess hits 1 in 3 on average"
+                    % (hits[PREDICTION], "hit" if hits[PREDICTION] == 1 else "hits"),
+        (256, 376): "hit rate of the random guesses. Random guess: %d %s in 3 moves; on average it hits 1 in 3"
+                    % (hits[GUESS], "hit" if hits[GUESS] == 1 else "hits"),
     }.items():
         if by_place.get(place) != description:
             fail("label at %s is described as %r, not %r" % (place, by_place.get(place), description))
