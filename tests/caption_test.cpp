@@ -39,15 +39,9 @@ class CaptionTest : public QObject {
     {
         // The designed corners, as the window test holds them to.
         const std::pair<const TLabel*, QPoint> labels[] = {
-            {Form->Label1, {104, 352}},
-            {Form->Label3, {104, 328}},
-            {Form->Label4, {104, 304}},
-            {Form->Label5, {168, 328}},
-            {Form->Label6, {168, 304}},
-            {Form->Label8, {168, 352}},
-            {Form->Label2, {104, 376}},
-            {Form->Label7, {168, 376}},
-            {Form->Label9, {256, 352}},
+            {Form->Label1, {104, 352}},  {Form->Label3, {104, 328}}, {Form->Label4, {104, 304}},
+            {Form->Label5, {168, 328}},  {Form->Label6, {168, 304}}, {Form->Label8, {168, 352}},
+            {Form->Label2, {104, 376}},  {Form->Label7, {168, 376}}, {Form->Label9, {256, 352}},
             {Form->Label10, {256, 376}},
         };
         for (const auto& [label, corner] : labels) {

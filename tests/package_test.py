@@ -48,6 +48,8 @@ def main():
             fail('no dependency on the platform plugins')
         if any(p.startswith('libgtest') or p.endswith('-dev') for p in packages):
             fail('it depends on build or test packages')
+        if 'qt6-wayland' not in [r.strip() for r in field(deb, 'Recommends').split(',')]:
+            fail('it does not recommend the Wayland platform plugin')
         if field(deb, 'Package') != 'movepredictor' or field(deb, 'Section') != 'games':
             fail('wrong Package or Section')
 
