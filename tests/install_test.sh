@@ -61,8 +61,9 @@ attr() { python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.a
 [ "$(attr content_rating type)" = oars-1.1 ] || fail "its content rating is \"$(attr content_rating type)\""
 
 # The manual page, and a changelog whose newest entry is the metainfo's
-# newest release, of the same day.
-[ -f "$usr/share/man/man6/$exe.6.gz" ] || fail "no manual page $exe.6.gz"
+# newest release, of the same day, and the version the manual page is of.
+man=$usr/share/man/man6/$exe.6.gz
+[ -f "$man" ] || fail "no manual page $exe.6.gz"
 doc=$usr/share/doc/movepredictor
 [ -f "$doc/copyright" ] || fail "no copyright file"
 [ -f "$doc/changelog.gz" ] || fail "no changelog.gz"
@@ -73,4 +74,6 @@ version=$(dpkg-parsechangelog -l "$changelog" -S Version)
 day=$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" +%F)
 [ "$(attr releases/release version)" = "$version" ] || fail "the newest release is $(attr releases/release version), the changelog's $version"
 [ "$(attr releases/release date)" = "$day" ] || fail "release $version is of $(attr releases/release date), its changelog entry of $day"
-echo "menu entry $id and its metainfo are valid"
+title=$(gzip -dc "$man" | grep -m1 '^\.TH')
+[[ $title == *" \"Move Predictor $version\" "* ]] || fail "the manual page is not of version $version: $title"
+echo "menu entry $id, its metainfo, manual page and changelog are valid"
