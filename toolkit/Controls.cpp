@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
@@ -9,20 +10,35 @@ TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
     setWordWrap(false);
 }
 
+// The sum of the characters' advances, which kerning only narrows, and a
+// pixel for ink past the last one. Shaping the whole caption to measure it
+// would cost more than the rest of a board refresh.
+int TLabel::CaptionWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int width = 1;
+    for (const QChar c : text())
+        width += metrics.horizontalAdvance(c);
+    return width;
+}
+
 void TLabel::SetCaption(const String& Caption)
 {
     if (Caption == text())
         return;
     setText(Caption);
-    // The sum of the characters' advances, which kerning only narrows, and a
-    // pixel for ink past the last one. Shaping the whole caption to measure it
-    // would cost more than the rest of a board refresh.
-    const QFontMetrics metrics = fontMetrics();
-    int width = 1;
-    for (const QChar c : Caption)
-        width += metrics.horizontalAdvance(c);
-    if (width != this->width())
+    if (const int width = CaptionWidth(); width != this->width())
         resize(width, height());
+}
+
+void TLabel::changeEvent(QEvent* Event)
+{
+    QLabel::changeEvent(Event);
+    // The design width fits the caption in the face the form was laid out
+    // in; where fontconfig gives another face, it may need more.
+    if (Event->type() == QEvent::FontChange)
+        if (const int width = CaptionWidth(); width > this->width())
+            resize(width, height());
 }
 
 TButton::TButton(QWidget* Parent) : QPushButton(Parent)

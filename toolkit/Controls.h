@@ -10,7 +10,9 @@
 #include <QPushButton>
 
 // Static text on one line. Like a designer's auto-sized label, it keeps its
-// top-left corner and takes the width of whatever caption it is given.
+// top-left corner and takes the width of whatever caption it is given; the
+// caption it is created with keeps its design width unless the form's font
+// needs more for it.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -23,6 +25,12 @@ public:
     // What the label shows as a tooltip while the pointer rests on it.
     String Hint() const { return toolTip(); }
     void SetHint(const String& Hint) { setToolTip(Hint); }
+
+protected:
+    void changeEvent(QEvent* Event) override;
+
+private:
+    int CaptionWidth() const;
 };
 
 // A push button; never a dialog's default button.
