@@ -61,6 +61,7 @@ void TApplication::Run()
     if (!FMainForm)
         return;
     FMainForm->show();
+    CheckShown(*FMainForm);
     QApplication::exec();
 }
 
