@@ -64,6 +64,7 @@ void TApplication::Run()
     if (!FMainForm)
         return;
     FMainForm->show();
+    CheckShown(*FMainForm);
     QApplication::exec();
 }
 
