@@ -41,6 +41,9 @@ void TApplication::Initialize()
 {
     if (!QCoreApplication::instance())
         FToolkit = StartToolkit();
+    // The menu entry's name, which Wayland compositors and docks match the
+    // window to.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.movepredictor.MovePredictor"));
     if (QFile::exists(QStringLiteral(":/MAINICON")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
@@ -61,6 +64,7 @@ void TApplication::Run()
     if (!FMainForm)
         return;
     FMainForm->show();
+    CheckShown(*FMainForm);
     QApplication::exec();
 }
 

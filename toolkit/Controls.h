@@ -11,7 +11,9 @@
 #include <QPushButton>
 
 // Static text on one line. Like a designer's auto-sized label, it keeps its
-// top-left corner and takes the width of whatever caption it is given.
+// top-left corner and takes the width of whatever caption it is given; the
+// caption it is created with keeps its design width unless the form's font
+// needs more for it.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -29,8 +31,11 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
+    int CaptionWidth() const;
+
     TDeferredText FHint;
 };
 
