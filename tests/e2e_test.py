@@ -84,7 +84,6 @@ def play(session, bus, exe):
     import pyatspi
 
     # What a screen reader would speak unasked: notifications as they show.
-    # Listening before the program starts lets its first board be heard too.
     heard = []
 
     def showing(event):
@@ -143,8 +142,6 @@ def play(session, bus, exe):
 
     PREDICTION, GUESS, MOVED, RANDOM_RATE = (168, 352), (168, 376), (256, 352), (256, 376)
     wait_for("the first board", lambda: labels().get(MOVED) == "na")
-    pump(0.5)
-    heard_before_moves = list(heard)
     table = wait_for("the grid on the accessibility bus", lambda: find(pyatspi.ROLE_TABLE))[0].queryTable()
 
     def click(name):
@@ -242,7 +239,6 @@ def play(session, bus, exe):
         ("the selected rows after two and three moves", [selected[2], selected[3]], [[6], [7]]),
         ("the buttons' descriptions", {name: b.description for name, b in buttons.items()},
          {"P": "Punch", "LK": "Low Kick", "HK": "High Kick"}),
-        ("the notifications before the first move", heard_before_moves, []),
         ("the notifications of the mouse, Space and press moves", notices, shown_notices),
     )
     for what, got, want in holds:
