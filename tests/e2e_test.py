@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The real program on a real X server, played with real pointer events and
-read back through the accessibility tree, as a screen reader would.
+"""The real program on a real X server, played with real pointer and key
+events and a screen reader's press, and read back through the accessibility
+tree and the notifications on its bus, as a screen reader would.
 
 Starts its own Xvfb and a private D-Bus session (the accessibility bus comes up
 on demand inside it), and stops everything it started."""
