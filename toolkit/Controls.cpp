@@ -1,13 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
+#include "LabelAccessible.h"
+
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
+    InstallLabelAccessible();
+}
+
+bool TLabel::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::ToolTip && !FHint.IsEmpty()) {
+        // What QWidget does with a tooltip text, with the text made now.
+        if (const String hint = FHint.Text(); !hint.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), hint, this, QRect(), toolTipDuration());
+            return true;
+        }
+    }
+    return QLabel::event(Event);
 }
 
 // The sum of the characters' advances, which kerning only narrows, and a

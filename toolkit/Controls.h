@@ -4,6 +4,7 @@
 // The simple controls a form description can hold: labels and push buttons.
 
 #include "Classes.h"
+#include "DeferredText.h"
 #include "SysUtils.h"
 
 #include <QLabel>
@@ -22,15 +23,20 @@ public:
     String Caption() const { return text(); }
     void SetCaption(const String& Caption);
 
-    // What the label shows as a tooltip while the pointer rests on it.
-    String Hint() const { return toolTip(); }
-    void SetHint(const String& Hint) { setToolTip(Hint); }
+    // What the label shows as a tooltip while the pointer rests on it, and
+    // what assistive tools read after its accessibleDescription
+    // (LabelAccessible.h). Kept deferred: put together only when it is read.
+    String Hint() const { return FHint.IsEmpty() ? toolTip() : FHint.Text(); }
+    void SetHint(const TDeferredText& Hint) { FHint = Hint; }
 
 protected:
+    bool event(QEvent* Event) override;
     void changeEvent(QEvent* Event) override;
 
 private:
     int CaptionWidth() const;
+
+    TDeferredText FHint;
 };
 
 // A push button; never a dialog's default button.
