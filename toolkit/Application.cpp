@@ -45,6 +45,9 @@ void TApplication::Initialize()
 {
     if (!QCoreApplication::instance())
         FToolkit = StartToolkit();
+    // The menu entry's name, which Wayland compositors and docks match the
+    // window to.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.movepredictor.MovePredictor"));
     if (QFile::exists(QStringLiteral(":/MAINICON")))
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
@@ -67,6 +70,7 @@ void TApplication::Run()
     if (!FMainForm)
         return;
     FMainForm->show();
+    CheckShown(*FMainForm);
     QApplication::exec();
 }
 
