@@ -118,7 +118,9 @@ def play(exe, managed, fails):
         check(seen == (0, 1), f'{where}: after the box, {seen} (moves, boxes), not reset with one box')
         check(len(session.windows_of(board.program)) == 1, f'{where}: a box is still up after dismissing it')
 
-        session.click(board.window, *button)
+        # With no window manager the window takes the focus back on this
+        # click's press; a quick click is over before that focus is reported.
+        session.click(board.window, *button, hold=0.02 if managed else 0)
         boxes = 1 if fails == 'once' else 2  # a refresh that still fails shows the click's own failure
         seen = board.settled()
         check(seen == (1, boxes), f'{where}: after the next click, {seen} (moves, boxes), not (1, {boxes})')

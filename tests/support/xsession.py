@@ -146,16 +146,17 @@ class Session:
             time.sleep(0.2)
         raise RuntimeError(f'the window {name} never held still')
 
-    def click(self, window, x, y):
-        """A left click at x, y in window, the pointer back in its corner after."""
+    def click(self, window, x, y, hold=0.02):
+        """A left click at x, y in window, the pointer back in its corner after.
+        The button is held down for hold seconds, as a hand holds it: a window
+        manager that takes the first click for the focus passes it on then."""
         left, top, _, _ = self.geometry(window)
         xtest.fake_input(self.x, X.MotionNotify, x=left + x, y=top + y)
-        # A press and a release a moment apart, as a hand makes them: a window
-        # manager that takes the first click for the focus passes them on.
         self.x.sync()
         xtest.fake_input(self.x, X.ButtonPress, 1)
-        self.x.sync()
-        time.sleep(0.02)
+        if hold:
+            self.x.sync()
+            time.sleep(hold)
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         xtest.fake_input(self.x, X.MotionNotify, x=self.width - 1, y=self.height - 1)
         self.x.sync()
