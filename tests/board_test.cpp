@@ -4,10 +4,19 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include <cstdlib>
+
 // What the board shows, read from the widgets, after activations and clicks
-// on the offscreen platform.
+// on the offscreen platform. CTest runs it once per locale and says which
+// decimal mark the numbers must show.
 class BoardTest : public QObject {
     Q_OBJECT
+
+    static QString Num(const char* text)
+    {
+        const char* mark = std::getenv("EXPECTED_DECIMAL_MARK");
+        return QString(text).replace('.', QString::fromUtf8(mark ? mark : "."));
+    }
 
     MainWindow Window;
     TForm1*& Form = Window.Form;
@@ -49,7 +58,7 @@ class BoardTest : public QObject {
     {
         ExpectHeadingsAndRowLabels();
         for (int r = 1; r <= 9; ++r)
-            QCOMPARE(Probabilities(r), (QStringList{"0.330", "0.330", "0.330"}));
+            QCOMPARE(Probabilities(r), (QStringList{Num("0.330"), Num("0.330"), Num("0.330")}));
         QCOMPARE(Form->Label6->text(), QString("Punch"));
         QCOMPARE(Form->Label5->text(), QString("Punch"));
         QCOMPARE(Form->Label9->text(), QString("na"));
@@ -78,20 +87,20 @@ private slots:
         const QString prediction = Form->Label8->text();
         const QString guess = Form->Label7->text();
         Play(Form->Button1);
-        QCOMPARE(Probabilities(1), (QStringList{"0.337", "0.327", "0.327"}));
+        QCOMPARE(Probabilities(1), (QStringList{Num("0.337"), Num("0.327"), Num("0.327")}));
         for (int r = 2; r <= 9; ++r)
-            QCOMPARE(Probabilities(r), (QStringList{"0.330", "0.330", "0.330"}));
+            QCOMPARE(Probabilities(r), (QStringList{Num("0.330"), Num("0.330"), Num("0.330")}));
         QCOMPARE(Form->Label6->text(), QString("Punch"));
         QCOMPARE(Form->Label5->text(), QString("Punch"));
         QCOMPARE(Form->Label8->text(), QString("Punch"));  // 34 against 33 and 33
-        QCOMPARE(Form->Label9->text(), QString(prediction == "Punch" ? "1.000" : "0.000"));
-        QCOMPARE(Form->Label10->text(), QString(guess == "Punch" ? "1.000" : "0.000"));
+        QCOMPARE(Form->Label9->text(), QString(prediction == "Punch" ? Num("1.000") : Num("0.000")));
+        QCOMPARE(Form->Label10->text(), QString(guess == "Punch" ? Num("1.000") : Num("0.000")));
     }
 
     void afterOneLowKick()
     {
         Play(Form->Button2);
-        QCOMPARE(Probabilities(1), (QStringList{"0.327", "0.337", "0.327"}));
+        QCOMPARE(Probabilities(1), (QStringList{Num("0.327"), Num("0.337"), Num("0.327")}));
         QCOMPARE(Form->Label6->text(), QString("Punch"));
         QCOMPARE(Form->Label5->text(), QString("LowKick"));
         QCOMPARE(Cell(1, 2), QString("Low Kick"));  // the new context's row names B with a space
@@ -143,10 +152,10 @@ private slots:
         QTest::addColumn<QString>("rate");
         // One row a line, as a table reads.
         // clang-format off
-        QTest::newRow("none of three") << "000" << "0.000";
-        QTest::newRow("one of three") << "010" << "0.333";
-        QTest::newRow("two of three") << "110" << "0.667";
-        QTest::newRow("all three") << "111" << "1.000";
+        QTest::newRow("none of three") << "000" << Num("0.000");
+        QTest::newRow("one of three") << "010" << Num("0.333");
+        QTest::newRow("two of three") << "110" << Num("0.667");
+        QTest::newRow("all three") << "111" << Num("1.000");
         // clang-format on
     }
 
@@ -168,8 +177,48 @@ private slots:
             Play(ButtonFor(move));
         }
         QCOMPARE(Form->Label9->text(), rate);
-        const QString randomRates[] = {"0.000", "0.333", "0.667", "1.000"};
+        const QString randomRates[] = {Num("0.000"), Num("0.333"), Num("0.667"), Num("1.000")};
         QCOMPARE(Form->Label10->text(), randomRates[randomHits]);
+    }
+
+    // A rate goes to the conversion in extended precision: of 2000 moves, 1
+    // and 9 hits are exact halves (0.0005, 0.0045) as a fraction, and round
+    // down and up as the nearest long double lies below and above them. The
+    // nearest double and float lie on the other side of both, and truncation
+    // gives 0.004 for the second.
+    void ratesInExtendedPrecision_data()
+    {
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<QString>("rate");
+        // clang-format off
+        QTest::newRow("1 in 2000") << 1 << Num("0.000");
+        QTest::newRow("9 in 2000") << 9 << Num("0.005");
+        // clang-format on
+    }
+
+    void ratesInExtendedPrecision()
+    {
+        QFETCH(int, hits);
+        QFETCH(QString, rate);
+        const QStringList moves{"Punch", "LowKick", "HighKick"};
+        int placed = 0;
+        for (int n = 0; n < 2000; ++n) {
+            const QString predicted = Form->Label8->text();
+            const QString guessed = Form->Label7->text();
+            // A hit scores both at once; every other move misses both.
+            QString move = predicted;
+            if (placed < hits && predicted == guessed)
+                ++placed;
+            else
+                for (const QString& m : moves)
+                    if (m != predicted && m != guessed)
+                        move = m;
+            Play(ButtonFor(move));
+        }
+        QCOMPARE(placed, hits);
+        QCOMPARE(Form->Predictor.MovesPlayed(), 2000);
+        QCOMPARE(Form->Label9->text(), rate);
+        QCOMPARE(Form->Label10->text(), rate);
     }
 
     void aRefreshRestoresWhatWasOverwritten()
@@ -182,7 +231,7 @@ private slots:
         Form->Label9->SetCaption("Label9");
         Play(Form->Button1);
         ExpectHeadingsAndRowLabels();
-        QCOMPARE(Cell(3, 4), QString("0.330"));
+        QCOMPARE(Cell(3, 4), Num("0.330"));
         QVERIFY(Form->Label9->text() != "Label9");
     }
 

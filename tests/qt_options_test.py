@@ -17,6 +17,7 @@ from xsession import Session  # noqa: E402
 def without_window(exe, options, **env):
     """Status and standard error of a start that cannot open a window."""
     environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
+    environment['LC_ALL'] = 'C.UTF-8'  # the test's locale, not the machine's
     environment.update(env)
     done = subprocess.run([exe, *options], env=environment, capture_output=True, text=True, timeout=10)
     return done.returncode, done.stdout + done.stderr

@@ -214,6 +214,25 @@ private slots:
         }
     }
 
+    // What the eye sees of the window's font and colour: the face every
+    // control's text resolves to, and the window's background as drawn.
+    void theControlsAreInLiberationSansOnTheWindowColour()
+    {
+        for (QWidget* control : Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QFontInfo resolved(control->font());
+            QVERIFY2(resolved.family() == "Liberation Sans",
+                     qPrintable(control->objectName() + ": " + resolved.family()));
+            QCOMPARE(resolved.pixelSize(), 11);
+        }
+        const QPalette& palette = Form->palette();
+        QVERIFY(palette.color(QPalette::Window) !=
+                palette.color(QPalette::Base));  // else the check below tells nothing
+        // Below the labels, where no control is, only the background shows.
+        const QImage drawn = Form->grab().toImage();
+        for (const QPoint empty : {QPoint(4, 4), QPoint(120, 500), QPoint(350, 610)})
+            QCOMPARE(drawn.pixelColor(empty), palette.color(QPalette::Window));
+    }
+
     void noControlsOverlapAndEveryCaptionFits()
     {
         const QList<QWidget*> controls = Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
+#include "BlockedClose.h"
 #include "Guard.h"
 #include "Startup.h"
 
@@ -20,10 +21,13 @@ TApplication::TApplication()
     // What the handlers' guard cannot show goes to whichever application
     // object is the program's at the time.
     SetExceptionDisplay([](const Exception& E) {
-        if (Application)
-            Application->ShowException(E);
-        else
+        if (!Application) {
             ReportWithoutDisplay(E);
+            return;
+        }
+        Application->ShowException(E);
+        if (TForm* main = Application->MainForm())
+            main->FocusCameBack();
     });
 }
 
@@ -53,6 +57,8 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
     if (!FMainForm) {
         FMainForm = Form.get();
         connect(FMainForm, &TForm::Closed, this, [] { QCoreApplication::quit(); });
+        // Closing the main window ends the program, a failure's box or none.
+        CloseEvenWhenBlocked(FMainForm);
     }
     FForms.push_back(std::move(Form));
 }

@@ -100,6 +100,15 @@ void TForm::FocusWindowChanged(QWindow* Focus)
         Activate();
 }
 
+void TForm::FocusCameBack()
+{
+    if (!isVisible())
+        return;  // closed while the box showed, or never shown: nothing to activate
+    FFocusWasElsewhere = false;
+    if (FOnActivate)
+        CallHandlerQuietly(FOnActivate, this);
+}
+
 void TForm::Activate()
 {
     if (FOnActivate)

@@ -44,7 +44,8 @@ struct TFormClass {
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
 // program. Focus coming back from another application, or a restore after a
-// minimize, is no activation.
+// minimize, is no activation. The dismissal of a failure's box is such a
+// return, taken at once (see FocusCameBack).
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -52,6 +53,15 @@ public:
     template <class Form, std::size_t Count>
     TForm(TComponent* Owner, const TFormClass<Form, Count>& Class);
     ~TForm() override;
+
+    // A box of the program's that held the focus over the form has been
+    // dismissed: the focus comes back to the form, an activation. It is taken
+    // now rather than when the window system reports the focus: with no
+    // window manager that report comes only with the next click, after the
+    // click has been played, and the reset would wipe it. The report, when it
+    // comes, is then no second activation. A failure of this activation makes
+    // no box of its own (CallHandlerQuietly).
+    void FocusCameBack();
 
     // What assistive tools are told after each click of one of the form's
     // buttons; it is put together only then, and only when one is listening.

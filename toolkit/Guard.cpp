@@ -9,9 +9,12 @@
 namespace {
 
 TExceptionDisplay CurrentDisplay;
+bool Quiet = false;
 
 void Show(const Exception& E) noexcept
 {
+    if (Quiet)
+        return;
     try {
         if (CurrentDisplay)
             CurrentDisplay(E);
@@ -38,4 +41,11 @@ void CallHandler(const TNotifyEvent& Handler, TObject* Sender) noexcept
     } catch (...) {
         Show(Exception(String()));
     }
+}
+
+void CallHandlerQuietly(const TNotifyEvent& Handler, TObject* Sender) noexcept
+{
+    const bool wasQuiet = std::exchange(Quiet, true);
+    CallHandler(Handler, Sender);
+    Quiet = wasQuiet;
 }

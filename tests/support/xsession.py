@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, Xatom, display as xdisplay, protocol
+from Xlib import X, XK, Xatom, display as xdisplay, protocol
 from Xlib.ext import xtest
 
 
@@ -54,36 +54,83 @@ class Session:
 
     def start(self, command, **env):
         """Starts command on this display alone, with env added."""
+        return self._start(command, env)
+
+    def start_talking(self, command, **env):
+        """Starts command as start does, with pipes to its standard input and
+        from its standard output, unbuffered and in bytes."""
+        return self._start(command, env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+
+    def _start(self, command, env, **pipes):
         environment = {k: v for k, v in os.environ.items()
                        if k not in ('WAYLAND_DISPLAY', 'QT_QPA_PLATFORM', 'QT_SCALE_FACTOR')}
         # No session bus unless env names one: keeps Qt from autolaunching one
         # that would outlive the test.
         environment['DBUS_SESSION_BUS_ADDRESS'] = 'unix:path=/nonexistent'
+        # The test's locale, not the machine's, unless env names one.
+        environment['LC_ALL'] = 'C.UTF-8'
         environment.update(env, DISPLAY=self.name, XDG_RUNTIME_DIR=self.folder.name)
-        program = subprocess.Popen(command, env=environment)
+        program = subprocess.Popen(command, env=environment, **pipes)
         self.programs.append(program)
         return program
+
+    def start_window_manager(self, timeout=20):
+        """Starts a window manager (openbox) on this display, with a settings
+        folder of its own, and waits until it manages the screen."""
+        home = os.path.join(self.folder.name, 'wm')
+        os.makedirs(home, exist_ok=True)
+        environment = dict(os.environ, DISPLAY=self.name, HOME=home, XDG_CONFIG_HOME=home, LC_ALL='C.UTF-8')
+        self.programs.append(subprocess.Popen(['openbox'], env=environment, stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL))
+        check_atom = self.atom('_NET_SUPPORTING_WM_CHECK')
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.root.get_full_property(check_atom, Xatom.WINDOW):
+                return
+            time.sleep(0.1)
+        raise RuntimeError('the window manager did not start')
 
     def atom(self, name):
         return self.x.intern_atom(name)
 
+    def windows_of(self, program):
+        """The top-level windows that program has mapped, oldest first; under
+        a window manager each is found inside the frame it was given."""
+        pid_atom = self.atom('_NET_WM_PID')
+        found = []
+        for top in self.root.query_tree().children:
+            for window in [top, *top.query_tree().children]:
+                pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
+                if pid and pid.value[0] == program.pid and window.get_attributes().map_state == X.IsViewable:
+                    found.append(window)
+        return found
+
     def window_of(self, program, timeout=20):
         """The top-level window that program has mapped."""
-        pid_atom = self.atom('_NET_WM_PID')
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if program.poll() is not None:
                 raise RuntimeError(f'the program ended with status {program.returncode} before showing a window')
-            for window in self.root.query_tree().children:
-                pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
-                if pid and pid.value[0] == program.pid and window.get_attributes().map_state == X.IsViewable:
-                    return window
+            found = self.windows_of(program)
+            if found:
+                return found[0]
             time.sleep(0.1)
         raise RuntimeError('the program showed no window')
 
     def geometry(self, window):
+        """Where window is on the screen, and its size."""
         g = window.get_geometry()
-        return g.x, g.y, g.width, g.height
+        origin = window.translate_coords(self.root, 0, 0)
+        return -origin.x, -origin.y, g.width, g.height
+
+    def frame(self, window):
+        """The window manager's frame around window, or window itself when
+        there is none."""
+        while True:
+            parent = window.query_tree().parent
+            if parent == self.root:
+                return window
+            window = parent
 
     def screenshot(self, window, name):
         """A PNG of window once it has painted and holds still."""
@@ -99,13 +146,29 @@ class Session:
             time.sleep(0.2)
         raise RuntimeError(f'the window {name} never held still')
 
-    def click(self, window, x, y):
-        """A left click at x, y in window, the pointer back in its corner after."""
+    def click(self, window, x, y, hold=0.02):
+        """A left click at x, y in window, the pointer back in its corner after.
+        The button is held down for hold seconds, as a hand holds it: a window
+        manager that takes the first click for the focus passes it on then."""
         left, top, _, _ = self.geometry(window)
         xtest.fake_input(self.x, X.MotionNotify, x=left + x, y=top + y)
+        self.x.sync()
         xtest.fake_input(self.x, X.ButtonPress, 1)
+        if hold:
+            self.x.sync()
+            time.sleep(hold)
         xtest.fake_input(self.x, X.ButtonRelease, 1)
         xtest.fake_input(self.x, X.MotionNotify, x=self.width - 1, y=self.height - 1)
+        self.x.sync()
+
+    def key(self, name):
+        """A press and release of the key name (an X keysym name, "Return")
+        on whichever window has the focus."""
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(name))
+        xtest.fake_input(self.x, X.KeyPress, code)
+        self.x.sync()
+        time.sleep(0.02)
+        xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()
 
     def close(self, window):

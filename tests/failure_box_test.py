@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The failure box never traps the player. The real window, with a board whose
+refresh fails on command (once, or always), played with real clicks and keys
+on an X server, with no window manager and under one (openbox):
+ - the click whose refresh fails was played, and makes one box;
+ - dismissing it resets the game (the activation it brings) and opens no
+   further box, however often the refresh fails;
+ - the click after the box is played and kept, not wiped by a late reset;
+ - closing the main window ends the program with status 0, box or no box.
+
+    failure_box_test.py FAILING_BOARD"""
+
+import os
+import re
+import select
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
+from check import check, run  # noqa: E402
+from form import controls  # noqa: E402
+from xsession import Session  # noqa: E402
+
+# How long a state must hold to count as settled: well past the focus and
+# window-manager traffic that a box's coming and going brings.
+SETTLE = 1.0
+
+
+class Board:
+    """The failing board's process, asked for its state over its pipes."""
+
+    def __init__(self, session, exe):
+        self.session = session
+        self.program = session.start_talking([exe])
+        self.window = session.window_of(self.program)
+        self.boxes = []
+        self.pending = b''
+
+    def _read(self, timeout):
+        # Straight from the pipe: a buffered reader may hold a line that
+        # select() no longer sees.
+        while b'\n' not in self.pending:
+            if not select.select([self.program.stdout], [], [], timeout)[0]:
+                raise RuntimeError('the board did not answer')
+            chunk = os.read(self.program.stdout.fileno(), 4096)
+            if not chunk:
+                raise RuntimeError(f'the board ended with status {self.program.wait()}')
+            self.pending += chunk
+        line, self.pending = self.pending.split(b'\n', 1)
+        return line.decode().strip()
+
+    def box(self):
+        """The program's window beside its main window that has the focus."""
+        focus = self.session.x.get_input_focus().focus
+        for window in self.session.windows_of(self.program):
+            if window != self.window and window == focus:
+                return window
+        return None
+
+    def tell(self, command):
+        self.program.stdin.write(command.encode() + b'\n')
+
+    def state(self):
+        """(moves, boxes) as the board counts them now."""
+        self.tell('state')
+        while True:
+            line = self._read(10)
+            if line.startswith('box '):
+                self.boxes.append(line)
+                continue
+            found = re.fullmatch(r'moves (\d+) boxes (\d+)', line)
+            if not found:
+                raise RuntimeError(f'the board said {line!r}')
+            return int(found.group(1)), int(found.group(2))
+
+    def wait_for(self, want, timeout=10):
+        """The state once it is want, or the last one seen after timeout."""
+        deadline = time.monotonic() + timeout
+        while (seen := self.state()) != want and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return seen
+
+    def settled(self):
+        """The state once it has held for SETTLE seconds."""
+        seen = self.state()
+        held = time.monotonic()
+        while time.monotonic() - held < SETTLE:
+            time.sleep(0.1)
+            now = self.state()
+            if now != seen:
+                seen, held = now, time.monotonic()
+        return seen
+
+
+def play(exe, managed, fails):
+    where = f'{"under a window manager" if managed else "with no window manager"}, failing {fails}'
+    button = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in controls() if cls == 'TButton'}['LK']
+    with Session(800, 800) as session:
+        if managed:
+            session.start_window_manager()
+        board = Board(session, exe)
+        check(board.wait_for((0, 0)) == (0, 0), f'{where}: the board did not start afresh')
+        for _ in range(4):
+            session.click(board.window, *button)
+        check(board.wait_for((4, 0)) == (4, 0), f'{where}: four clicks are not four moves')
+
+        board.tell(f'fail {fails}')
+        session.click(board.window, *button)
+        check(board.wait_for((5, 1)) == (5, 1), f'{where}: the failing click was not played and shown once')
+        # The box is the player's to dismiss once it is up and has the focus.
+        deadline = time.monotonic() + 10
+        while not (box := board.box()) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        check(box, f'{where}: no box with the focus came up beside the window')
+        session.key('Return')
+        seen = board.settled()
+        check(seen == (0, 1), f'{where}: after the box, {seen} (moves, boxes), not reset with one box')
+        check(len(session.windows_of(board.program)) == 1, f'{where}: a box is still up after dismissing it')
+
+        # With no window manager the window takes the focus back on this
+        # click's press; a quick click is over before that focus is reported.
+        session.click(board.window, *button, hold=0.02 if managed else 0)
+        boxes = 1 if fails == 'once' else 2  # a refresh that still fails shows the click's own failure
+        seen = board.settled()
+        check(seen == (1, boxes), f'{where}: after the next click, {seen} (moves, boxes), not (1, {boxes})')
+
+        # When it fails always, that box is up now.
+        session.close(board.window)
+        try:
+            status = board.program.wait(timeout=10)
+        except Exception:
+            check(False, f'{where}: closing the main window did not end the program')
+        else:
+            check(status == 0, f'{where}: closing the main window ended with status {status}')
+        for line in board.boxes:
+            print(f'{where}: {line}')
+
+
+def main():
+    exe = sys.argv[1]
+    for managed in (False, True):
+        for fails in ('once', 'always'):
+            play(exe, managed, fails)
+
+
+if __name__ == '__main__':
+    run(main)
