@@ -8,12 +8,12 @@ Starts its own Xvfb and a private D-Bus session (the accessibility bus comes up
 on demand inside it), and stops everything it started."""
 
 import os
-import signal
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+import accessibility  # noqa: E402
 from check import check, fail, passed, run  # noqa: E402
 from xsession import Session  # noqa: E402
 
@@ -33,55 +33,15 @@ def pump(seconds):
 
 
 def wait_for(what, probe, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        pump(0.1)
-    fail("timed out waiting for " + what)
-
-
-class SessionBus:
-    """A private D-Bus session bus, in a process group of its own so that the
-    accessibility bus it starts on demand goes down with it."""
-
-    def __init__(self, session):
-        env = {k: v for k, v in os.environ.items() if k not in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS")}
-        env.update(DISPLAY=session.name, XDG_RUNTIME_DIR=session.folder.name)
-        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                       stdout=subprocess.PIPE, env=env, start_new_session=True)
-        self.address = self.daemon.stdout.readline().decode().strip()
-
-    def stop(self):
-        try:
-            os.killpg(self.daemon.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            return
-        for _ in range(50):
-            try:
-                os.killpg(self.daemon.pid, 0)
-            except ProcessLookupError:
-                break
-            time.sleep(0.1)
-        else:
-            os.killpg(self.daemon.pid, signal.SIGKILL)
-        self.daemon.wait()
+    return accessibility.wait_for(what, probe, timeout, idle=pump)
 
 
 def main():
-    with Session(800, 800) as session:
-        bus = SessionBus(session)
-        try:
-            play(session, bus, sys.argv[1])
-        finally:
-            bus.stop()
+    with Session(800, 800) as session, accessibility.SessionBus(session) as bus:
+        play(session, bus, sys.argv[1])
 
 
 def play(session, bus, exe):
-    # pyatspi finds the session bus through the environment.
-    os.environ.update(DISPLAY=session.name, DBUS_SESSION_BUS_ADDRESS=bus.address,
-                      XDG_RUNTIME_DIR=session.folder.name)
     import pyatspi
 
     # What a screen reader would speak unasked: notifications as they show.
@@ -93,33 +53,17 @@ def play(session, bus, exe):
 
     pyatspi.Registry.registerEventListener(showing, "object:state-changed:showing")
 
-    program = session.start([exe], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", DBUS_SESSION_BUS_ADDRESS=bus.address)
+    program = session.start([exe], **bus.program_environment())
     top = session.window_of(program)
     window = top.id
 
     def xdotool(*args):
         subprocess.run(["xdotool", *args], check=True, capture_output=True)
 
-    def application():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "movepredictor" and app.childCount:
-                return app
-        return None
-
-    app = wait_for("the program on the accessibility bus", application)
-    frame = app.getChildAtIndex(0)
-
-    def nodes(node):
-        yield node
-        for i in range(node.childCount):
-            child = node.getChildAtIndex(i)
-            if child is not None:
-                yield from nodes(child)
+    frame = accessibility.main_window(idle=pump)
 
     def find(role):
-        return [n for n in nodes(frame) if n.getRole() == role]
+        return [n for n in accessibility.nodes(frame) if n.getRole() == role]
 
     def extents(node):
         return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

@@ -46,18 +46,28 @@ class SessionBus:
         return dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', DBUS_SESSION_BUS_ADDRESS=self.address)
 
 
-def wait_for(what, probe, timeout=20.0):
-    """probe()'s first true value, polled until timeout."""
+def wait_for(what, probe, timeout=20.0, idle=time.sleep):
+    """probe()'s first true value, polled until timeout; idle(seconds) passes
+    the time between polls (a test that listens to events pumps them there)."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = probe()
         if value:
             return value
-        time.sleep(0.1)
+        idle(0.1)
     raise RuntimeError('timed out waiting for ' + what)
 
 
-def main_window(name='movepredictor'):
+def nodes(node):
+    """node and every node below it."""
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from nodes(child)
+
+
+def main_window(name='movepredictor', idle=time.sleep):
     """The accessible frame of the application called name, once it is on
     the bus with its window."""
     import pyatspi
@@ -69,19 +79,12 @@ def main_window(name='movepredictor'):
             if app is not None and app.name == name and app.childCount:
                 return app.getChildAtIndex(0)
         return None
-    return wait_for('the program on the accessibility bus', frame)
+    return wait_for('the program on the accessibility bus', frame, idle=idle)
 
 
 def labels(frame):
     """Every label's text by where it stands in the window's client area."""
     import pyatspi
-
-    def nodes(node):
-        yield node
-        for i in range(node.childCount):
-            child = node.getChildAtIndex(i)
-            if child is not None:
-                yield from nodes(child)
 
     window = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     found = {}
