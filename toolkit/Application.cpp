@@ -2,12 +2,14 @@
 #include "Application.h"
 
 #include "Guard.h"
+#include "Resources.h"
 #include "Startup.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <utility>
 
@@ -41,8 +43,10 @@ void TApplication::Initialize()
 {
     if (!QCoreApplication::instance())
         FToolkit = StartToolkit();
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Straight from the compiled-in XPM: an icon made from a file name has Qt
+    // load its MIME database and every image plugin to find out what it is.
+    if (const char* const* icon = FindImageResource("MAINICON"))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(icon))));
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
