@@ -150,7 +150,7 @@ private slots:
         const QImage expected = Render(theStyles, ratio);
         const int itemsTheStyles = proxy.Items;
 
-        QVERIFY(itemsTheStyles >= 50);                    // the style drew every cell
+        QVERIFY(itemsTheStyles >= 50);                // the style drew every cell
         QCOMPARE(itemsOurs, wide.isEmpty() ? 0 : 1);  // the grid all but the one that does not fit
         QCOMPARE(drawn.size(), expected.size());
         for (int y = 0; y < drawn.height(); ++y)
