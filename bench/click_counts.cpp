@@ -63,7 +63,8 @@ int main(int argc, char* argv[])
         if (!window.Open(MainWindow::Wait::Exposed))
             return EXIT_FAILURE;
         TButton* const buttons[MoveCount] = {window.Form->Button1, window.Form->Button2, window.Form->Button3};
-        return Play(clicks, [&](int m) { window.ClickThroughWindowSystem(buttons[m]); }, window.Form->Predictor)
+        return Play(
+                   clicks, [&](int m) { window.ClickThroughWindowSystem(buttons[m]); }, window.Form->Predictor)
                    ? EXIT_SUCCESS
                    : EXIT_FAILURE;
     }

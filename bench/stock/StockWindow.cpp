@@ -81,7 +81,7 @@ StockWindow::StockWindow()
         for (int c = 0; c < 5; ++c) {
             auto* cell = new QTableWidgetItem;
             cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // selectable: the marked row is a selection
-            if (r == 0) {  // the headings, in a button's colours
+            if (r == 0) {                                              // the headings, in a button's colours
                 cell->setBackground(palette().button());
                 cell->setForeground(palette().buttonText());
             }
@@ -121,8 +121,8 @@ void StockWindow::Refresh()
         Grid->item(i + 1, 0)->setText(QString::fromLatin1(GridText[i / MoveCount]));
         Grid->item(i + 1, 1)->setText(QString::fromLatin1(GridText[i % MoveCount]));
         for (int j = 0; j < MoveCount; ++j)
-            Grid->item(i + 1, j + 2)->setText(
-                Number(static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i)));
+            Grid->item(i + 1, j + 2)
+                ->setText(Number(static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i)));
     }
     MoveA->setText(QString::fromLatin1(LabelText[Code(p.MoveA())]));
     MoveB->setText(QString::fromLatin1(LabelText[Code(p.MoveB())]));
