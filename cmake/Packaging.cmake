@@ -20,4 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # cannot open a window, and the form is laid out for Liberation Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# On a Wayland session the program runs on X11 through Xwayland unless Qt has
+# its Wayland plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

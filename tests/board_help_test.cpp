@@ -1,10 +1,29 @@
 // SPDX-License-Identifier: MIT
+#include "BoardTexts.h"
 #include "MainWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
+
+#include <functional>
+
+namespace {
+
+// A hint's source that counts how often its hint is put together.
+struct CountedSource {
+    int Value = 0;
+    mutable int Made = 0;
+};
+
+String CountedHint(const CountedSource& Source)
+{
+    ++Source.Made;
+    return QString("value %1").arg(Source.Value);
+}
+
+}  // namespace
 
 // What the board tells beyond its texts, on the offscreen platform: the
 // tooltips behind the numbers as the user sees them, and what a screen reader
@@ -44,6 +63,11 @@ class BoardHelpTest : public QObject {
 
     static QString LabelToolTip(TLabel* Label) { return ToolTipAt(Label, Label->rect().center()); }
 
+    QAccessibleTableInterface* GridTable() const
+    {
+        return QAccessible::queryAccessibleInterface(Form->StringGrid1)->tableInterface();
+    }
+
 private slots:
     void init() { QVERIFY(Window.Open()); }
     void cleanup() { Window.Close(); }
@@ -66,10 +90,14 @@ private slots:
             {2, 6, "0.330", "33 / 100: the prior alone, as you have not yet played after Low Kick, High Kick"},
             {4, 9, "0.330", "33 / 100: the prior alone, as you have not yet played after High Kick, High Kick"},
         };
+        QAccessibleTableInterface* table = GridTable();
         for (const Case& c : cases) {
             QCOMPARE(Form->StringGrid1->Cells(c.Col, c.Row), QString(c.Text));
             QCOMPARE(CellToolTip(c.Col, c.Row), QString(c.Hint));
+            // A screen reader reads the same hint as the cell's description.
+            QCOMPARE(table->cellAt(c.Row, c.Col)->text(QAccessible::Description), QString(c.Hint));
         }
+        QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Description), QString());
     }
 
     void everyCellHintIsTheFractionOfItsText()
@@ -120,6 +148,10 @@ private slots:
         Play(qPrintable(moves));
         QCOMPARE(Form->Label9->text(), rate);
         QCOMPARE(LabelToolTip(Form->Label9), hint);
+        // What a screen reader is told after a move says the same rates.
+        const QString told = rate == "na" ? "No hit rates before your first move."
+                                          : "Prediction hit rate " + rate + ", random " + Form->Label10->text() + ".";
+        QVERIFY2(MoveNotice(Game()).endsWith(told), qPrintable(MoveNotice(Game())));
 
         // The guess is drawn at random: its hits are read from the game.
         const int hits = Game().RandomHits();
@@ -153,13 +185,14 @@ private slots:
 
     void valuesAreNamedByTheirTextsAndSayWhatTheyShow()
     {
+        // The hit rates tell their hits and moves too, as their tooltips do.
         const std::pair<QWidget*, const char*> described[] = {
             {Form->Label6, "the move before your last one"},
             {Form->Label5, "your last move"},
             {Form->Label8, "the predicted next move"},
             {Form->Label7, "the random guess of your next move"},
-            {Form->Label9, "hit rate of the predictions"},
-            {Form->Label10, "hit rate of the random guesses"},
+            {Form->Label9, "hit rate of the predictions. "},
+            {Form->Label10, "hit rate of the random guesses. "},
             {Form->StringGrid1, "how often each move followed each pair of your moves"},
         };
         for (const char* moves : {"", "LH"}) {
@@ -167,8 +200,11 @@ private slots:
             for (const auto& [control, description] : described) {
                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
                 QVERIFY(accessible);
-                QCOMPARE(accessible->text(QAccessible::Description), QString(description));
-                if (auto* label = qobject_cast<TLabel*>(control)) {
+                auto* label = qobject_cast<TLabel*>(control);
+                const bool rate = label == Form->Label9 || label == Form->Label10;
+                QCOMPARE(accessible->text(QAccessible::Description),
+                         description + (rate ? LabelToolTip(label) : QString()));
+                if (label) {
                     QCOMPARE(accessible->role(), QAccessible::StaticText);
                     QCOMPARE(accessible->text(QAccessible::Name), label->text());
                 }
@@ -198,6 +234,59 @@ private slots:
             QCOMPARE(cell->text(QAccessible::Name), Form->StringGrid1->Cells(col, row));
         }
         QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name), QString("0.340"));
+        // The headings name the columns, and each row's pair of moves names
+        // the row, as Qt's table reads them from its header model.
+        for (int col = 0; col < 5; ++col)
+            QCOMPARE(table->columnDescription(col), Form->StringGrid1->Cells(col, 0));
+        for (int row = 0; row < 10; ++row)
+            QCOMPARE(table->rowDescription(row),
+                     Form->StringGrid1->Cells(0, row) + " " + Form->StringGrid1->Cells(1, row));
+        QCOMPARE(table->columnDescription(3), QString("C: Low Kick"));
+        QCOMPARE(table->rowDescription(6), QString("Low Kick High Kick"));
+    }
+
+    // The marked row is the table's selection for a screen reader, and
+    // nothing the player does selects anything else.
+    void theMarkedRowIsSelectedAndStaysSo()
+    {
+        TStringGrid* grid = Form->StringGrid1;
+        QAccessibleTableInterface* table = GridTable();
+        const auto selected = [&] { return table->selectedRows(); };
+        QCOMPARE(selected(), QList<int>{1});  // a new game's (Punch, Punch)
+        Play("LH");
+        QCOMPARE(grid->Row(), 6);
+        QCOMPARE(selected(), QList<int>{6});
+        for (int col = 0; col < 5; ++col) {
+            QVERIFY(table->cellAt(6, col)->state().selected);
+            QVERIFY(!table->cellAt(5, col)->state().selected);
+        }
+
+        const QPoint cell = grid->visualRect(grid->model()->index(3, 2)).center();
+        const std::pair<const char*, std::function<void()>> attempts[] = {
+            {"a click", [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell); }},
+            {"a shift-click", [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell); }},
+            {"a drag",
+             [&] {
+                 QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cell);
+                 QTest::mouseMove(grid->viewport(), cell + QPoint(90, 60));
+                 QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell + QPoint(90, 60));
+             }},
+            {"arrows with shift", [&] { QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier); }},
+            {"space", [&] { QTest::keyClick(grid, Qt::Key_Space); }},
+            {"select all", [&] { QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier); }},
+            {"a screen reader's row selection", [&] { QVERIFY(!table->selectRow(3)); }},
+            {"a screen reader's toggle",
+             [&] {
+                 QAccessibleInterface* other = table->cellAt(3, 2);
+                 other->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+             }},
+        };
+        for (const auto& [what, attempt] : attempts) {
+            attempt();
+            QVERIFY2(selected() == QList<int>{6}, what);
+            QVERIFY2(table->selectedCellCount() == 5, what);
+        }
+        QCOMPARE(grid->Row(), 6);
     }
 
     void aScreenReaderPressesTheButtons()
@@ -209,6 +298,7 @@ private slots:
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
             QCOMPARE(accessible->role(), QAccessible::Button);
             QCOMPARE(accessible->text(QAccessible::Name), button->text());
+            QCOMPARE(accessible->text(QAccessible::Description), QString(GridText[Code(move)]));
             QVERIFY(accessible->state().focusable);
             // The press is animated: the click comes a moment later.
             accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -216,6 +306,48 @@ private slots:
             QTRY_COMPARE(Game().MovesPlayed(), played);
             QCOMPARE(Game().MoveB(), move);
         }
+    }
+
+    // A hint is put together when a tooltip or a screen reader asks for it,
+    // from its source as it is then, however often it was set before.
+    void hintsAreMadeWhenRead()
+    {
+        CountedSource source;
+        TStringGrid grid;
+        TLabel label;
+        label.setAccessibleDescription("what it shows");
+        label.SetCaption("0.500");
+        grid.SetCells(2, 1, "0.500");
+        for (int refresh = 0; refresh < 100; ++refresh) {
+            grid.SetCellHints(2, 1, TDeferredText::Of<&CountedHint>(source));
+            label.SetHint(TDeferredText::Of<&CountedHint>(source));
+        }
+        grid.show();
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid) && QTest::qWaitForWindowExposed(&label));
+        QCOMPARE(source.Made, 0);
+
+        const QPoint cell = grid.visualRect(grid.model()->index(1, 2)).center();
+        const std::pair<const char*, std::function<QString()>> readers[] = {
+            {"the cell's tooltip", [&] { return ToolTipAt(grid.viewport(), cell); }},
+            {"the cell's description",
+             [&] {
+                 QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+                 return table->tableInterface()->cellAt(1, 2)->text(QAccessible::Description);
+             }},
+            {"the label's tooltip", [&] { return LabelToolTip(&label); }},
+            {"the label's description",
+             [&] { return QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Description); }},
+        };
+        for (const auto& [what, read] : readers) {
+            ++source.Value;
+            const int made = source.Made;
+            const QString text = read();
+            QVERIFY2(text.endsWith(QString("value %1").arg(source.Value)), what);
+            QVERIFY2(source.Made > made, what);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Description),
+                 QString("what it shows. value %1").arg(source.Value));
     }
 
     void aCellsHintIsItsOwn()

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The real program on a real X server, played with real pointer events and
-read back through the accessibility tree, as a screen reader would.
+"""The real program on a real X server, played with real pointer and key
+events and a screen reader's press, and read back through the accessibility
+tree and the notifications on its bus, as a screen reader would.
 
 Starts its own Xvfb and a private D-Bus session (the accessibility bus comes up
 on demand inside it), and stops everything it started."""
@@ -13,10 +14,22 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from check import fail, run  # noqa: E402
+from check import check, fail, passed, run  # noqa: E402
 from xsession import Session  # noqa: E402
 
 MOVES = {"Punch", "LowKick", "HighKick"}
+SPOKEN = {"Punch": "Punch", "LowKick": "Low Kick", "HighKick": "High Kick"}
+
+
+def pump(seconds):
+    """Lets accessibility events reach their listeners for a while."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
 
 
 def wait_for(what, probe, timeout=20.0):
@@ -25,7 +38,7 @@ def wait_for(what, probe, timeout=20.0):
         value = probe()
         if value:
             return value
-        time.sleep(0.1)
+        pump(0.1)
     fail("timed out waiting for " + what)
 
 
@@ -70,6 +83,15 @@ def play(session, bus, exe):
     os.environ.update(DISPLAY=session.name, DBUS_SESSION_BUS_ADDRESS=bus.address,
                       XDG_RUNTIME_DIR=session.folder.name)
     import pyatspi
+
+    # What a screen reader would speak unasked: notifications as they show.
+    heard = []
+
+    def showing(event):
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            heard.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(showing, "object:state-changed:showing")
 
     program = session.start([exe], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", DBUS_SESSION_BUS_ADDRESS=bus.address)
     top = session.window_of(program)
@@ -119,24 +141,42 @@ def play(session, bus, exe):
     def labels():
         return {position(n): n.name for n in find(pyatspi.ROLE_LABEL)}
 
-    PREDICTION, GUESS, MOVED = (168, 352), (168, 376), (256, 352)
+    PREDICTION, GUESS, MOVED, RANDOM_RATE = (168, 352), (168, 376), (256, 352), (256, 376)
     wait_for("the first board", lambda: labels().get(MOVED) == "na")
+    table = wait_for("the grid on the accessibility bus", lambda: find(pyatspi.ROLE_TABLE))[0].queryTable()
 
-    # Real pointer events at each button's centre, as the tree places it;
-    # each move is scored against the prediction and guess shown before it.
+    def click(name):
+        # A real pointer event at the button's centre, as the tree places it.
+        x, y = position(buttons[name])
+        size = extents(buttons[name])
+        xdotool("mousemove", "--window", str(window), str(x + size.width // 2), str(y + size.height // 2),
+                "click", "1")
+
+    # One move each way a player can press a button: the mouse, Space on
+    # the button after the one clicked, and a screen reader's press action.
+    # Each move is scored against the prediction and guess shown before it.
+    ways = (("LK", "LowKick", lambda: click("LK")),
+            ("HK", "HighKick", lambda: xdotool("key", "Tab", "space")),
+            ("P", "Punch", lambda: buttons["P"].queryAction().doAction(0)))
     hits = {PREDICTION: 0, GUESS: 0}
-    for count, (name, move) in enumerate((("LK", "LowKick"), ("HK", "HighKick"), ("P", "Punch")), 1):
+    selected, notices, shown_notices = {}, [], []
+    for count, (name, move, press) in enumerate(ways, 1):
         before = labels()
         for place in hits:
             if before.get(place) not in MOVES:
                 fail("label at %s shows %r before move %d" % (place, before.get(place), count))
             hits[place] += before[place] == move
-        x, y = position(buttons[name])
-        size = extents(buttons[name])
-        xdotool("mousemove", "--window", str(window), str(x + size.width // 2), str(y + size.height // 2),
-                "click", "1")
+        heard_so_far = len(heard)
+        press()
         want = "%.3f" % (hits[PREDICTION] / count)
         wait_for("the board after move %d" % count, lambda: labels().get(MOVED) == want)
+        pump(0.5)
+        after = labels()
+        notices.append(heard[heard_so_far:])
+        shown_notices.append(["Prediction: %s. Random guess: %s. Prediction hit rate %s, random %s."
+                              % (SPOKEN.get(after.get(PREDICTION)), SPOKEN.get(after.get(GUESS)),
+                                 after.get(MOVED), after.get(RANDOM_RATE))])
+        selected[count] = table.getSelectedRows()
 
     shown = labels()
     expected = {
@@ -159,8 +199,10 @@ def play(session, bus, exe):
         (168, 328): "your last move",
         (168, 352): "the predicted next move",
         (168, 376): "the random guess of your next move",
-        (256, 352): "hit rate of the predictions",
-        (256, 376): "hit rate of the random guesses",
+        (256, 352): "hit rate of the predictions. Prediction: %d %s in 3 moves; a random guess hits 1 in 3 on average"
+                    % (hits[PREDICTION], "hit" if hits[PREDICTION] == 1 else "hits"),
+        (256, 376): "hit rate of the random guesses. Random guess: %d %s in 3 moves; on average it hits 1 in 3"
+                    % (hits[GUESS], "hit" if hits[GUESS] == 1 else "hits"),
     }.items():
         if by_place.get(place) != description:
             fail("label at %s is described as %r, not %r" % (place, by_place.get(place), description))
@@ -170,7 +212,6 @@ def play(session, bus, exe):
         fail("%d tables on the accessibility bus" % len(tables))
     if tables[0].description != "how often each move followed each pair of your moves":
         fail("the grid is described as %r" % tables[0].description)
-    table = tables[0].queryTable()
     if (table.nRows, table.nColumns) != (10, 5):
         fail("the grid is %d x %d" % (table.nRows, table.nColumns))
 
@@ -188,10 +229,27 @@ def play(session, bus, exe):
         if row(r) != want:
             fail("grid row %d reads %s, not %s" % (r, row(r), want))
 
+    # What a screen reader finds beyond the texts, after LK, HK, P.
+    holds = (
+        ("the column headers", [table.getColumnHeader(c).name for c in range(5)],
+         ["A", "B", "C: Punch", "C: Low Kick", "C: High Kick"]),
+        ("the row headers", [table.getRowHeader(r).name for r in (0, 1, 6, 9)],
+         ["A B", "Punch Punch", "Low Kick High Kick", "High Kick High Kick"]),
+        ("the description of cell 1, 3", table.getAccessibleAt(1, 3).description,
+         "34 / 101: after Punch, Punch you played Low Kick 1 time in 1, on a prior of 33 / 100"),
+        ("the selected rows after two and three moves", [selected[2], selected[3]], [[6], [7]]),
+        ("the buttons' descriptions", {name: b.description for name, b in buttons.items()},
+         {"P": "Punch", "LK": "Low Kick", "HK": "High Kick"}),
+        ("the notifications of the mouse, Space and press moves", notices, shown_notices),
+    )
+    for what, got, want in holds:
+        check(got == want, "%s: %r, not %r" % (what, got, want))
+
     status = session.close_program(program, top)
     if status != 0:
         fail("exit status %d" % status)
-    print("the board read back through the accessibility tree as expected; exit status 0")
+    if passed():
+        print("the board read back through the accessibility tree as expected; exit status 0")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What an install puts on the desktop: a valid menu entry that starts the
-# installed program and shows its icon, and valid AppStream metainfo that
-# belongs to the entry.
+# installed program and shows its icon, valid AppStream metainfo that belongs
+# to the entry, and the manual page, changelog and copyright file.
 #   install_test.sh ROOT   ROOT: an install with prefix /usr into DESTDIR=ROOT
 set -euo pipefail
 usr=$1/usr
@@ -22,14 +22,19 @@ id=$(basename "$entry" .desktop)
 [[ $id =~ ^[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*){2,}$ ]] || fail "$id is no reverse-DNS name"
 
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
-appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $metainfo"
+# Valid, with no note beyond the two the README lists: the id's capitals, and
+# <developer>, which Debian 12's appstream predates.
+notes=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo") || fail "appstreamcli rejects $metainfo: $notes"
+unexpected=$(grep -E '^[EWIP]: ' <<<"$notes" | grep -vE '^(P: [^ ]+ cid-contains-uppercase-letter|I: [^ ]+ unknown-tag developer)$' || true)
+[ -z "$unexpected" ] || fail "appstreamcli notes $unexpected"
 
 key() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(key Type)" = Application ] || fail "Type is $(key Type)"
 [ "$(key Name)" = "Move Predictor" ] || fail "Name is $(key Name)"
-[ "$(key Categories)" = "Game;" ] || fail "Categories is $(key Categories)"
+[ "$(key Categories)" = "Game;LogicGame;" ] || fail "Categories is $(key Categories)"
+[ "$(key StartupNotify)" = true ] || fail "StartupNotify is $(key StartupNotify)"
 exe=$(key Exec)
-[ -x "$usr/bin/$exe" ] || fail "Exec=$exe is not the installed $usr/bin/$exe"
+[ -x "$usr/games/$exe" ] || fail "Exec=$exe is not the installed $usr/games/$exe"
 icon=$(key Icon)
 [ "$icon" = "$id" ] || fail "Icon=$icon is not named after the entry $id"
 for size in 32 64 128 256; do
@@ -49,4 +54,26 @@ xml() { python3 -c 'import sys, xml.etree.ElementTree as t; print("\n".join(e.te
 [ -n "$(xml description/p)" ] || fail "it has no description"
 screenshot=$(xml screenshots/screenshot/image)
 [[ $screenshot =~ ^https://[^/]+/.+/docs/screenshot\.png$ ]] || fail "the screenshot is at $screenshot"
-echo "menu entry $id and its metainfo are valid"
+[ "$(xml project_license)" = MIT ] || fail "its project licence is $(xml project_license)"
+[ "$(xml metadata_license)" = CC0-1.0 ] || fail "its metadata licence is $(xml metadata_license)"
+[ -n "$(xml "developer[@id]/name")" ] || fail "it names no developer with an id"
+attr() { python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.argv[1]).getroot().find(sys.argv[2]).get(sys.argv[3], ""))' "$metainfo" "$1" "$2"; }
+[ "$(attr content_rating type)" = oars-1.1 ] || fail "its content rating is \"$(attr content_rating type)\""
+
+# The manual page, and a changelog whose newest entry is the metainfo's
+# newest release, of the same day, and the version the manual page is of.
+man=$usr/share/man/man6/$exe.6.gz
+[ -f "$man" ] || fail "no manual page $exe.6.gz"
+doc=$usr/share/doc/movepredictor
+[ -f "$doc/copyright" ] || fail "no copyright file"
+[ -f "$doc/changelog.gz" ] || fail "no changelog.gz"
+changelog=$(mktemp)
+trap 'rm -f "$changelog"' EXIT
+gzip -dc "$doc/changelog.gz" >"$changelog"
+version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+day=$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" +%F)
+[ "$(attr releases/release version)" = "$version" ] || fail "the newest release is $(attr releases/release version), the changelog's $version"
+[ "$(attr releases/release date)" = "$day" ] || fail "release $version is of $(attr releases/release date), its changelog entry of $day"
+title=$(gzip -dc "$man" | grep -m1 '^\.TH')
+[[ $title == *" \"Move Predictor $version\" "* ]] || fail "the manual page is not of version $version: $title"
+echo "menu entry $id, its metainfo, manual page and changelog are valid"

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """The Debian package as a user gets it: built by cpack, its dependencies
-found in the shared libraries, and its unpacked program showing its window on
-a display of its own and ending with status 0 when the window is closed.
+found in the shared libraries, with no error or warning from lintian where
+lintian is installed, and its unpacked program showing its window on a display
+of its own and ending with status 0 when the window is closed.
 
     package_test.py BUILD_DIR CPACK"""
 
 import glob
+import gzip
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -48,15 +51,35 @@ def main():
             fail('no dependency on the platform plugins')
         if any(p.startswith('libgtest') or p.endswith('-dev') for p in packages):
             fail('it depends on build or test packages')
+        if 'qt6-wayland' not in [r.strip() for r in field(deb, 'Recommends').split(',')]:
+            fail('it does not recommend the Wayland platform plugin')
         if field(deb, 'Package') != 'movepredictor' or field(deb, 'Section') != 'games':
             fail('wrong Package or Section')
+
+        # Pedantic and informational tags are shown, not failed on; the
+        # README lists any that remain.
+        if shutil.which('lintian'):
+            lint = subprocess.run(['lintian', '--display-info', '--display-experimental', '--pedantic',
+                                   '--fail-on', 'error,warning', deb], capture_output=True, text=True)
+            print('lintian:', lint.stdout.strip() or 'no tags')
+            if lint.returncode != 0:
+                fail(f'lintian fails the package (status {lint.returncode}):\n{lint.stdout}{lint.stderr}')
+        else:
+            print('lintian is not installed: the package was not linted')
 
         root = os.path.join(work, 'root')
         subprocess.run(['dpkg-deb', '-x', deb, root], check=True)
         usr = os.path.join(root, 'usr')
-        exe = os.path.join(usr, 'bin', 'movepredictor')
+        exe = os.path.join(usr, 'games', 'movepredictor')
         if not os.access(exe, os.X_OK):
-            fail('the package holds no usr/bin/movepredictor')
+            fail('the package holds no usr/games/movepredictor')
+        for document in ('share/man/man6/movepredictor.6.gz', 'share/doc/movepredictor/copyright'):
+            if not os.path.isfile(os.path.join(usr, document)):
+                fail(f'the package holds no usr/{document}')
+        with gzip.open(os.path.join(usr, 'share/doc/movepredictor/changelog.gz'), 'rt') as f:
+            newest = re.match(r'movepredictor \(([^)]+)\)', f.readline())
+        if not newest or newest.group(1) != field(deb, 'Version'):
+            fail(f'the changelog\'s newest entry is not of version {field(deb, "Version")}')
         if 'not stripped' in subprocess.run(['file', exe], capture_output=True, text=True).stdout:
             fail('the program is not stripped')
         entries = glob.glob(os.path.join(usr, 'share', 'applications', '*.desktop'))

@@ -43,6 +43,9 @@ void TApplication::Initialize()
 {
     if (!QCoreApplication::instance())
         FToolkit = StartToolkit();
+    // The menu entry's name, which Wayland compositors and docks match the
+    // window to.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.movepredictor.MovePredictor"));
     // Straight from the compiled-in XPM: an icon made from a file name has Qt
     // load its MIME database and every image plugin to find out what it is.
     if (const char* const* icon = FindImageResource("MAINICON"))
@@ -65,6 +68,7 @@ void TApplication::Run()
     if (!FMainForm)
         return;
     FMainForm->show();
+    CheckShown(*FMainForm);
     QApplication::exec();
 }
 

@@ -1,12 +1,42 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
+#include "LabelAccessible.h"
+
+#include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
+    InstallLabelAccessible();
+}
+
+bool TLabel::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::ToolTip && !FHint.IsEmpty()) {
+        // What QWidget does with a tooltip text, with the text made now.
+        if (const String hint = FHint.Text(); !hint.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), hint, this, QRect(), toolTipDuration());
+            return true;
+        }
+    }
+    return QLabel::event(Event);
+}
+
+// The sum of the characters' advances, which kerning only narrows, and a
+// pixel for ink past the last one. Shaping the whole caption to measure it
+// would cost more than the rest of a board refresh.
+int TLabel::CaptionWidth() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    int width = 1;
+    for (const QChar c : text())
+        width += metrics.horizontalAdvance(c);
+    return width;
 }
 
 void TLabel::SetCaption(const String& Caption)
@@ -14,15 +44,18 @@ void TLabel::SetCaption(const String& Caption)
     if (Caption == text())
         return;
     setText(Caption);
-    // The sum of the characters' advances, which kerning only narrows, and a
-    // pixel for ink past the last one. Shaping the whole caption to measure it
-    // would cost more than the rest of a board refresh.
-    const QFontMetrics metrics = fontMetrics();
-    int width = 1;
-    for (const QChar c : Caption)
-        width += metrics.horizontalAdvance(c);
-    if (width != this->width())
+    if (const int width = CaptionWidth(); width != this->width())
         resize(width, height());
+}
+
+void TLabel::changeEvent(QEvent* Event)
+{
+    QLabel::changeEvent(Event);
+    // The design width fits the caption in the face the form was laid out
+    // in; where fontconfig gives another face, it may need more.
+    if (Event->type() == QEvent::FontChange)
+        if (const int width = CaptionWidth(); width > this->width())
+            resize(width, height());
 }
 
 TButton::TButton(QWidget* Parent) : QPushButton(Parent)

@@ -4,13 +4,16 @@
 // The simple controls a form description can hold: labels and push buttons.
 
 #include "Classes.h"
+#include "DeferredText.h"
 #include "SysUtils.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 // Static text on one line. Like a designer's auto-sized label, it keeps its
-// top-left corner and takes the width of whatever caption it is given.
+// top-left corner and takes the width of whatever caption it is given; the
+// caption it is created with keeps its design width unless the form's font
+// needs more for it.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -20,9 +23,20 @@ public:
     String Caption() const { return text(); }
     void SetCaption(const String& Caption);
 
-    // What the label shows as a tooltip while the pointer rests on it.
-    String Hint() const { return toolTip(); }
-    void SetHint(const String& Hint) { setToolTip(Hint); }
+    // What the label shows as a tooltip while the pointer rests on it, and
+    // what assistive tools read after its accessibleDescription
+    // (LabelAccessible.h). Kept deferred: put together only when it is read.
+    String Hint() const { return FHint.IsEmpty() ? toolTip() : FHint.Text(); }
+    void SetHint(const TDeferredText& Hint) { FHint = Hint; }
+
+protected:
+    bool event(QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+
+private:
+    int CaptionWidth() const;
+
+    TDeferredText FHint;
 };
 
 // A push button; never a dialog's default button.

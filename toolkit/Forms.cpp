@@ -39,7 +39,15 @@ void TForm::Load(const HandlerLookup& Lookup)
                 FOnActivate = handlerFor(source, "OnActivate");
             } else if (auto* button = qobject_cast<TButton*>(source); button && property == "OnClick") {
                 connect(button, &QAbstractButton::clicked, this,
-                        [handler = handlerFor(source, "OnClick"), button] { CallHandler(handler, button); });
+                        [this, handler = handlerFor(source, "OnClick"), button] {
+                            // A click whose handler failed has its failure shown instead.
+                            CallHandler(
+                                [this, &handler](TObject* Sender) {
+                                    handler(Sender);
+                                    FClickNotice.Announce();
+                                },
+                                button);
+                        });
             } else {
                 throw Exception(String("%1 has no event %2").arg(source->objectName(), property));
             }

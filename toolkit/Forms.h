@@ -7,6 +7,7 @@
 #include "Classes.h"
 #include "Controls.h"
 #include "Grids.h"
+#include "Notice.h"
 #include "SysUtils.h"
 
 #include <QWidget>
@@ -37,7 +38,8 @@ struct TFormClass {
 // is the character height in pixels), Color and FontColor (clBtnFace,
 // clWindowText), and the events OnActivate on the form and OnClick on its
 // buttons, each holding the name of a handler. Every handler runs under the
-// exception guard (Guard.h).
+// exception guard (Guard.h). After a click's handler has run, the form's click
+// notice, if it has one, is announced to assistive tools (Notice.h).
 //
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
@@ -50,6 +52,10 @@ public:
     template <class Form, std::size_t Count>
     TForm(TComponent* Owner, const TFormClass<Form, Count>& Class);
     ~TForm() override;
+
+    // What assistive tools are told after each click of one of the form's
+    // buttons; it is put together only then, and only when one is listening.
+    void SetClickNotice(const TDeferredText& Notice) { FClickNotice.SetText(Notice); }
 
 signals:
     // The form has been closed, and the close was not refused.
@@ -79,6 +85,7 @@ private:
     void Activate();
 
     TNotifyEvent FOnActivate;
+    TNotice FClickNotice{this};
     bool FShown = false;
     bool FFocusWasElsewhere = false;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Grids.h"
 
+#include "GridAccessible.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
@@ -123,6 +125,7 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
     setWordWrap(false);
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setItemDelegate(new GridCellDelegate(this));
+    SelectRow();
 }
 
 String TStringGrid::Cells(int Col, int Row) const
@@ -132,19 +135,29 @@ String TStringGrid::Cells(int Col, int Row) const
 }
 
 // The cell's item, made on first use: cells that were never written have none.
-QTableWidgetItem* TStringGrid::Cell(int Col, int Row)
+TGridCell* TStringGrid::Cell(int Col, int Row)
 {
-    if (QTableWidgetItem* cell = item(Row, Col))
+    if (auto* cell = dynamic_cast<TGridCell*>(item(Row, Col)))
         return cell;
     if (Col < 0 || Col >= columnCount() || Row < 0 || Row >= rowCount())
         throw Exception(String("%1: no cell %2, %3").arg(objectName()).arg(Col).arg(Row));
-    auto* cell = new QTableWidgetItem;
-    cell->setFlags(Qt::ItemIsEnabled);
+    auto* cell = new TGridCell;
     setItem(Row, Col, cell);
     return cell;
 }
 
-void TStringGrid::SetCells(int Col, int Row, const String& Text) { Cell(Col, Row)->setText(Text); }
+void TStringGrid::SetCells(int Col, int Row, const String& Text)
+{
+    TGridCell* cell = Cell(Col, Row);
+    // Qt keeps an equal text as it is; only a new one can change a header name.
+    if (cell->text() == Text)
+        return;
+    cell->setText(Text);
+    if (Row < FFixedRows)
+        NameColumn(Col);
+    if (Col < FRowHeaderCols)
+        NameRow(Row);
+}
 
 String TStringGrid::CellHints(int Col, int Row) const
 {
@@ -152,7 +165,7 @@ String TStringGrid::CellHints(int Col, int Row) const
     return cell ? cell->toolTip() : String();
 }
 
-void TStringGrid::SetCellHints(int Col, int Row, const String& Hint) { Cell(Col, Row)->setToolTip(Hint); }
+void TStringGrid::SetCellHints(int Col, int Row, const TDeferredText& Hint) { Cell(Col, Row)->SetHint(Hint); }
 
 void TStringGrid::SetRow(int Row)
 {
@@ -163,6 +176,7 @@ void TStringGrid::SetRow(int Row)
         if (r >= 0 && r < rowCount())
             viewport()->update(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
     FRow = Row;
+    SelectRow();
 }
 
 void TStringGrid::setFixedCols(int Count)
@@ -174,7 +188,14 @@ void TStringGrid::setFixedCols(int Count)
 void TStringGrid::setFixedRows(int Count)
 {
     FFixedRows = Count;
+    NameAllHeaders();
     viewport()->update();
+}
+
+void TStringGrid::setRowHeaderCols(int Count)
+{
+    FRowHeaderCols = Count;
+    NameAllHeaders();
 }
 
 String TStringGrid::ColWidths() const

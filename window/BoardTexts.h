@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The texts the board shows beside its numbers: the moves' names, and the
-// hints that say where each number comes from.
+// The texts the board shows beside its numbers: the moves' names, the number
+// text, the hints that say where each number comes from, and what a screen
+// reader is told after a move.
 
 #include "MovePredictor.h"
 #include "SysUtils.h"
@@ -11,9 +12,19 @@
 extern const char* const GridText[MoveCount];
 extern const char* const LabelText[MoveCount];
 
+// Every number on the board: fixed-point, three digits after the decimal mark.
+String NumberText(long double Value);
+
 // How much of a probability cell's fraction is the player's own play and how
-// much the prior every context starts from.
-String CellHint(const MovePredictor& p, int Context, Move Next);
+// much the prior every context starts from; Next is the code of the next move.
+String CellHint(const MovePredictor& p, int Context, int Next);
 
 // A hit rate's hits and moves; Chance says what a random guess would do.
 String RateHint(const char* Scored, int Hits, int Moves, const char* Chance);
+
+// The hints of the prediction's and the random guess's hit rates.
+String PredictionRateHint(const MovePredictor& p);
+String RandomRateHint(const MovePredictor& p);
+
+// The news of a move: the new prediction and random guess, and both hit rates.
+String MoveNotice(const MovePredictor& p);

@@ -8,8 +8,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-String NumberText(long double Value) { return FloatToStrF(Value, TFloatFormat::ffFixed, 15, 3); }
-
 void BuildForm1(TForm* Self) { Ui::TForm1().setupUi(Self); }
 
 const TFormClass<TForm1, 4> Form1Class{
@@ -72,7 +70,7 @@ void TForm1::RefreshBoard()
         for (int j = 0; j < MoveCount; ++j) {
             const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
             StringGrid1->SetCells(j + 2, i + 1, NumberText(probability));
-            StringGrid1->SetCellHints(j + 2, i + 1, CellHint(p, i, MoveFromCode(j)));
+            StringGrid1->SetCellHints(j + 2, i + 1, TDeferredText::Of<&CellHint>(p, i, j));
         }
     }
 
@@ -88,9 +86,10 @@ void TForm1::RefreshBoard()
         Label9->SetCaption(NumberText(static_cast<long double>(p.PredictionHits()) / p.MovesPlayed()));
         Label10->SetCaption(NumberText(static_cast<long double>(p.RandomHits()) / p.MovesPlayed()));
     }
-    Label9->SetHint(
-        RateHint("Prediction", p.PredictionHits(), p.MovesPlayed(), "a random guess hits 1 in 3 on average"));
-    Label10->SetHint(RateHint("Random guess", p.RandomHits(), p.MovesPlayed(), "on average it hits 1 in 3"));
+    // Hints and the click notice are put together only when they are read.
+    Label9->SetHint(TDeferredText::Of<&PredictionRateHint>(p));
+    Label10->SetHint(TDeferredText::Of<&RandomRateHint>(p));
+    SetClickNotice(TDeferredText::Of<&MoveNotice>(p));
 
     // Mark the row that the next prediction comes from.
     StringGrid1->SetRow(ContextIndex(p.MoveA(), p.MoveB()) + 1);

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "Application.h"
+#include "Main.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include <cstdlib>
+#include <utility>
+
+// Every label shows its whole caption in whatever face fontconfig gives for
+// the form's font: when the window is created, once it is shown and after
+// every move, with its corner, height and font size as designed. The run says
+// in EXPECTED_FONT_FAMILY which face its font set-up gives.
+class CaptionTest : public QObject {
+    Q_OBJECT
+
+    // The rightmost column at or past the label's right edge where its caption
+    // would leave ink if the label were wider, or -1 if there is none.
+    static int InkPast(const TLabel* Label)
+    {
+        QLabel twin(Label->text());
+        twin.setTextFormat(Qt::PlainText);
+        twin.setFont(Label->font());
+        twin.resize(Label->width() + 32, Label->height());
+        const QImage image = twin.grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, 0);
+        for (int x = image.width() - 1; x >= Label->width(); --x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != background)
+                    return x;
+        return -1;
+    }
+
+    static void ExpectWhole(const TForm1* Form, const QString& When)
+    {
+        // The designed corners, as the window test holds them to.
+        const std::pair<const TLabel*, QPoint> labels[] = {
+            {Form->Label1, {104, 352}},  {Form->Label3, {104, 328}}, {Form->Label4, {104, 304}},
+            {Form->Label5, {168, 328}},  {Form->Label6, {168, 304}}, {Form->Label8, {168, 352}},
+            {Form->Label2, {104, 376}},  {Form->Label7, {168, 376}}, {Form->Label9, {256, 352}},
+            {Form->Label10, {256, 376}},
+        };
+        for (const auto& [label, corner] : labels) {
+            const QString what =
+                QString("%1 \"%2\" %3, %4 wide").arg(label->objectName(), label->text(), When).arg(label->width());
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), qPrintable(what));
+            QVERIFY2(InkPast(label) < 0, qPrintable(what));
+            QVERIFY2(label->pos() == corner, qPrintable(what));
+            QVERIFY2(label->height() == 13, qPrintable(what));
+            QVERIFY2(label->font().pixelSize() == 11, qPrintable(what));
+        }
+        // A caption grown past its design width must not run into the next control.
+        const QList<QWidget*> controls = Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName() + " " + When));
+    }
+
+private slots:
+    void theFaceIsTheOneThisRunIsSetUpFor()
+    {
+        TApplication app;
+        app.Initialize();
+        TForm1* form = nullptr;
+        app.CreateForm(form);
+        QCOMPARE(QFontInfo(form->Label1->font()).family(), QString::fromLocal8Bit(std::getenv("EXPECTED_FONT_FAMILY")));
+    }
+
+    void captionsShowWholeFromCreationOn()
+    {
+        TApplication app;
+        app.Initialize();
+        TForm1* form = nullptr;
+        app.CreateForm(form);
+        ExpectWhole(form, "at creation");
+        if (QTest::currentTestFailed())
+            return;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        ExpectWhole(form, "once shown");
+        // Every move after every other, and enough of them for the hit rates
+        // to take several values.
+        TButton* const buttons[] = {form->Button1, form->Button2, form->Button3};
+        for (int i = 0; i < 12 && !QTest::currentTestFailed(); ++i) {
+            QTest::mouseClick(buttons[i * 7 / 3 % 3], Qt::LeftButton);
+            ExpectWhole(form, QString("after move %1").arg(i + 1));
+        }
+    }
+};
+
+QTEST_MAIN(CaptionTest)
+#include "caption_test.moc"

@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The real program on Wayland, on weston's headless backend: its window must
+come up as a toplevel whose app id is the name of the menu entry, and when
+the compositor asks it to close, the program must end with status 0.
+
+The program talks to weston through a relay in this script, which reads the
+protocol as it passes (what WAYLAND_DEBUG would print) and, once the toplevel
+has been configured and drawn, sends the close a user's click on the title
+bar's close button would make weston send.
+
+    wayland_test.py PROGRAM DESKTOP_FOLDER"""
+
+import glob
+import os
+import selectors
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
+from check import fail, run  # noqa: E402
+
+MAX_FDS = 28  # what libwayland takes with one message
+
+
+def wait_for(condition, seconds, what):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            fail(f'no {what} after {seconds} s')
+        time.sleep(0.05)
+
+
+def string_at(body, offset):
+    """The protocol string at offset in body, and the offset past it."""
+    (length,) = struct.unpack_from('=I', body, offset)
+    return body[offset + 4:offset + 4 + length - 1].decode(), offset + 4 + (length + 3) // 4 * 4
+
+
+class Stream:
+    """One direction of the connection: bytes and file descriptors read from
+    one socket and passed on to the other, whole messages at a time, so that
+    a message of the relay's own can go in between."""
+
+    def __init__(self, source, sink, on_message):
+        self.source, self.sink, self.on_message = source, sink, on_message
+        self.data = b''
+        self.fds = []
+
+    def pump(self):
+        """Passes on what has come; False once either side has hung up."""
+        try:
+            data, fds, _, _ = socket.recv_fds(self.source, 65536, MAX_FDS)
+            if not data:
+                return False
+            self.data += data
+            self.fds += fds
+            whole = 0
+            while len(self.data) - whole >= 8:
+                sender, word = struct.unpack_from('=II', self.data, whole)
+                size = word >> 16
+                if size < 8 or len(self.data) - whole < size:
+                    break
+                self.on_message(sender, word & 0xFFFF, self.data[whole + 8:whole + size])
+                whole += size
+            if whole:
+                self.send(self.data[:whole])
+                self.data = self.data[whole:]
+        except ConnectionError:
+            return False
+        return True
+
+    def send(self, data):
+        # Descriptors go with the first bytes sent after they came, so never
+        # after the message that carries them.
+        while self.fds:
+            group, self.fds = self.fds[:MAX_FDS], self.fds[MAX_FDS:]
+            socket.send_fds(self.sink, [data[:1]], group)
+            for fd in group:
+                os.close(fd)
+            data = data[1:]
+        if data:
+            self.sink.sendall(data)
+
+
+class Relay:
+    """Passes the protocol between the program and the compositor, and
+    follows the program's xdg-shell toplevels."""
+
+    def __init__(self, client, compositor):
+        self.registries = set()
+        self.wm_bases = set()
+        self.xdg_surfaces = {}  # xdg_surface: its wl_surface
+        self.toplevels = {}  # xdg_toplevel: its xdg_surface
+        self.app_ids = {}  # xdg_toplevel: the app id it was given
+        self.acked = set()  # xdg_surfaces whose configure the program acked
+        self.buffers = {}  # wl_surface: the buffer attached last
+        self.drawn = set()  # wl_surfaces committed with a buffer
+        self.up = Stream(client, compositor, self.request)
+        self.down = Stream(compositor, client, lambda *_: None)
+
+    def request(self, sender, opcode, body):
+        if sender == 1 and opcode == 1:  # wl_display.get_registry
+            self.registries.add(struct.unpack_from('=I', body)[0])
+        elif sender in self.registries and opcode == 0:  # wl_registry.bind
+            interface, offset = string_at(body, 4)
+            if interface == 'xdg_wm_base':
+                self.wm_bases.add(struct.unpack_from('=II', body, offset)[1])
+        elif sender in self.wm_bases and opcode == 2:  # xdg_wm_base.get_xdg_surface
+            new_id, surface = struct.unpack_from('=II', body)
+            self.xdg_surfaces[new_id] = surface
+        elif sender in self.xdg_surfaces and opcode == 1:  # xdg_surface.get_toplevel
+            self.toplevels[struct.unpack_from('=I', body)[0]] = sender
+        elif sender in self.xdg_surfaces and opcode == 4:  # xdg_surface.ack_configure
+            self.acked.add(sender)
+        elif sender in self.toplevels and opcode == 3:  # xdg_toplevel.set_app_id
+            self.app_ids[sender] = string_at(body, 0)[0]
+        elif sender in self.xdg_surfaces.values() and opcode == 1:  # wl_surface.attach
+            self.buffers[sender] = struct.unpack_from('=I', body)[0]
+        elif sender in self.xdg_surfaces.values() and opcode == 6 and self.buffers.get(sender):  # wl_surface.commit
+            self.drawn.add(sender)
+
+    def mapped(self):
+        """The toplevels that the compositor configured and the program drew."""
+        return [t for t, x in self.toplevels.items() if x in self.acked and self.xdg_surfaces[x] in self.drawn]
+
+    def close(self, toplevel):
+        self.down.send(struct.pack('=II', toplevel, 8 << 16 | 1))  # xdg_toplevel.close
+
+
+def play(program, runtime, env, app_id):
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(os.path.join(runtime, 'wayland-relay'))
+    listener.listen(1)
+    listener.settimeout(20)
+    log = open(os.path.join(runtime, 'program.log'), 'w+')
+    app = subprocess.Popen([program], env=dict(env, WAYLAND_DISPLAY='wayland-relay', QT_QPA_PLATFORM='wayland'),
+                           stdout=log, stderr=subprocess.STDOUT)
+    try:
+        try:
+            client, _ = listener.accept()
+        except TimeoutError:
+            fail('the program never connected to the compositor')
+        compositor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        compositor.connect(os.path.join(runtime, 'wayland-test'))
+        relay = Relay(client, compositor)
+        selector = selectors.DefaultSelector()
+        selector.register(client, selectors.EVENT_READ, relay.up)
+        selector.register(compositor, selectors.EVENT_READ, relay.down)
+
+        closed = None
+        connected = True
+        deadline = time.monotonic() + 30
+        while connected and time.monotonic() < deadline:
+            for key, _ in selector.select(0.1):
+                connected = connected and key.data.pump()
+            if closed is None and relay.mapped():
+                closed = relay.mapped()[0]
+                print('toplevel', closed, 'configured and drawn, app id', repr(relay.app_ids.get(closed)))
+                if relay.app_ids.get(closed) != app_id:
+                    fail(f'the toplevel\'s app id is {relay.app_ids.get(closed)!r}, not {app_id!r}')
+                relay.close(closed)
+        if closed is None:
+            fail('no toplevel was configured and drawn')
+        try:
+            status = app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            fail('the program did not end when its window was closed')
+        if status != 0:
+            log.seek(0)
+            fail(f'the program ended with status {status}:\n{log.read()}')
+        print('the program ended with status 0 when its window was closed')
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        log.close()
+
+
+def main():
+    program, desktop = sys.argv[1:3]
+    entries = glob.glob(os.path.join(desktop, '*.desktop'))
+    if len(entries) != 1:
+        fail(f'not one menu entry in {desktop}: {entries}')
+    app_id = os.path.basename(entries[0])[:-len('.desktop')]
+
+    with tempfile.TemporaryDirectory() as runtime:
+        os.chmod(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'WAYLAND_SOCKET', 'QT_SCALE_FACTOR')}
+        # No session bus: keeps Qt from autolaunching one that would outlive the test.
+        env.update(XDG_RUNTIME_DIR=runtime, DBUS_SESSION_BUS_ADDRESS='unix:path=/nonexistent',
+                   LC_ALL='C.UTF-8', LANG='C.UTF-8')
+        log = open(os.path.join(runtime, 'weston.log'), 'w+')
+        weston = subprocess.Popen(['weston', '--backend=headless-backend.so', '--no-config', '--socket=wayland-test',
+                                   '--idle-time=0', '--width=1024', '--height=768'],
+                                  env=env, stdout=log, stderr=subprocess.STDOUT)
+        try:
+            wait_for(lambda: os.path.exists(os.path.join(runtime, 'wayland-test')) or weston.poll() is not None,
+                     20, 'compositor socket')
+            if weston.poll() is not None:
+                log.seek(0)
+                fail('weston ended at start:\n' + log.read())
+            play(program, runtime, env, app_id)
+        finally:
+            if weston.poll() is None:
+                weston.send_signal(signal.SIGTERM)
+                weston.wait(timeout=10)
+            log.close()
+
+
+if __name__ == '__main__':
+    run(main)
