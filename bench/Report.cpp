@@ -56,3 +56,8 @@ bool ReportTarget(const std::string& figure, double value, double limit, const s
                 met ? "met" : "MISSED");
     return met;
 }
+
+void ReportFigure(const std::string& figure, double value, const std::string& unit)
+{
+    std::printf("%-44s %9.3f%s  (no target)\n", figure.c_str(), value, unit.c_str());
+}

@@ -32,3 +32,6 @@ private:
 // Prints "Figure: value (target: comparison limit) met" or "... MISSED", and
 // returns whether the target was met. A lower figure is better.
 bool ReportTarget(const std::string& figure, double value, double limit, const std::string& unit = "");
+
+// Prints a figure that has no target of its own in the same columns.
+void ReportFigure(const std::string& figure, double value, const std::string& unit = "");

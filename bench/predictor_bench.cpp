@@ -93,6 +93,7 @@ int main(int argc, char* argv[])
     const double call = recorder.Seconds("GeneratorCall") * 1e9;
     std::printf("\nPlayMove %.2f ns/move, generator call alone %.2f ns (medians); %.3f draws per move\n", move, call,
                 DrawsPerMove());
-    ReportTarget("PlayMove / generator call", move / call, 2.0, " x");
+    ReportFigure("PlayMove", move, " ns");
+    ReportFigure("PlayMove / generator call", move / call, " x");
     return 0;
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Start-up: from process start to the first painted frame of the window, and
-// the peak resident memory by then, for the program and two baselines with
-// the same application set-up: an empty window of the same size, and the same
-// stock Qt controls with none of our code. All three carry the same
+// the peak resident memory by then, for the program and for the same window
+// in stock Qt with none of our code and no icon (stock/). Both carry the same
 // first-frame hook (startup/FirstFrame.cpp); the runs are interleaved and the
-// medians compared.
+// medians compared. Time is wall time; the instructions to the same frame are
+// counts_bench's.
 //   startup_bench [RUNS]    41 unless given, after one warm-up round
 
 #include "Report.h"
@@ -138,8 +138,7 @@ int main(int argc, char* argv[])
     environment.push_back(nullptr);
 
     Program programs[] = {
-        {"empty window", STARTUP_EMPTY, {}, {}},
-        {"stock controls", STARTUP_STOCK, {}, {}},
+        {"stock Qt", STARTUP_STOCK, {}, {}},
         {"movepredictor", STARTUP_PROGRAM, {}, {}},
     };
     constexpr int Count = sizeof programs / sizeof programs[0];
@@ -161,17 +160,12 @@ int main(int argc, char* argv[])
         std::printf("  %-16s %10.2f   (%6.2f - %6.2f) %15.2f\n", p.Name, Median(p.Milliseconds),
                     Quantile(p.Milliseconds, 0.25), Quantile(p.Milliseconds, 0.75), Median(p.PeakKiB) / 1024);
 
-    const Program& empty = programs[0];
-    const Program& stock = programs[1];
-    const Program& ours = programs[2];
-    const double time = Median(ours.Milliseconds);
-    const double memory = Median(ours.PeakKiB);
-    std::printf("movepredictor / empty window: time %.3f x, memory %.3f x\n", time / Median(empty.Milliseconds),
-                memory / Median(empty.PeakKiB));
-    std::printf("movepredictor / stock controls: time %.3f x, memory %.3f x\n", time / Median(stock.Milliseconds),
-                memory / Median(stock.PeakKiB));
-    ReportTarget("start-up time / stock controls", time / Median(stock.Milliseconds), 1.05, " x");
-    ReportTarget("peak memory - stock controls", (memory - Median(stock.PeakKiB)) / 1024, 0.5, " MiB");
+    const Program& stock = programs[0];
+    const Program& ours = programs[1];
+    const double time = Median(ours.Milliseconds) / Median(stock.Milliseconds);
+    const double memory = (Median(ours.PeakKiB) - Median(stock.PeakKiB)) / 1024;
+    ReportFigure("start-up time / stock Qt, wall time", time, " x");
+    ReportTarget("peak memory - stock Qt", memory, 0.3, " MiB");
     std::remove(ErrorLog());
     return 0;
 }

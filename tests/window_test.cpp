@@ -260,6 +260,8 @@ private slots:
                 colours.insert(icon.pixel(x, y));
         QVERIFY(colours.size() > 2);
         QVERIFY(colours.size() <= 16);
+        // Pixel for pixel the design in app/MAINICON.xpm.
+        QCOMPARE(icon, QImage(QStringLiteral(MAINICON_SOURCE)).convertToFormat(icon.format()));
     }
 
     void resizingMovesNothing()

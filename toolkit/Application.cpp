@@ -3,12 +3,14 @@
 
 #include "BlockedClose.h"
 #include "Guard.h"
+#include "Resources.h"
 #include "Startup.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <utility>
 
@@ -48,8 +50,10 @@ void TApplication::Initialize()
     // The menu entry's name, which Wayland compositors and docks match the
     // window to.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.movepredictor.MovePredictor"));
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Straight from the compiled-in XPM: an icon made from a file name has Qt
+    // load its MIME database and every image plugin to find out what it is.
+    if (const char* const* icon = FindImageResource("MAINICON"))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(QImage(icon))));
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)

@@ -8,6 +8,8 @@
 // and flush included, has returned to the event loop. At that moment it writes
 // one line, "<CLOCK_MONOTONIC nanoseconds> <peak resident KiB>", to the file
 // descriptor in FIRST_FRAME_FD (standard output without it) and ends the loop.
+// The line is written by FirstFramePainted, which callgrind's --dump-before
+// can name to count the instructions from process start to the frame.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,6 +21,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+extern "C" {
+// Not inlined, and with a plain name, for callgrind to find.
+__attribute__((noinline)) void FirstFramePainted(int Fd, long long Ns, long PeakKiB);
+}
+
+void FirstFramePainted(int Fd, long long Ns, long PeakKiB) { dprintf(Fd, "%lld %ld\n", Ns, PeakKiB); }
 
 namespace {
 
@@ -58,7 +67,7 @@ protected:
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
         const char* fd = std::getenv("FIRST_FRAME_FD");
-        dprintf(fd ? std::atoi(fd) : STDOUT_FILENO, "%lld %ld\n", ns, PeakResidentKiB());
+        FirstFramePainted(fd ? std::atoi(fd) : STDOUT_FILENO, ns, PeakResidentKiB());
         QCoreApplication::quit();
         return true;
     }
