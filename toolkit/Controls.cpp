@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
-#include "LabelAccessible.h"
-
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -12,7 +10,6 @@ TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
-    InstallLabelAccessible();
 }
 
 bool TLabel::event(QEvent* Event)

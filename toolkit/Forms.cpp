@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include "Guard.h"
+#include "LabelAccessible.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -13,6 +14,9 @@
 
 TForm::TForm(TComponent* Owner) : QWidget(nullptr)
 {
+    // Before the description makes the labels: an assistive tool may ask for
+    // a control's interface as soon as the control exists.
+    InstallLabelAccessible();
     (void)Owner;  // the owner keeps the form; see TApplication::CreateForm
 }
 

@@ -1,97 +1,65 @@
 // SPDX-License-Identifier: MIT
 #include "GridAccessible.h"
 
-#include "Grids.h"
-
 #include <QItemSelectionModel>
 #include <QStringList>
+#include <QTableWidget>
 
-// Selectable only so that the current row can be the selection; the grid's
-// selection mode keeps the user from selecting anything.
-TGridCell::TGridCell() { setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable); }
-
-QVariant TGridCell::data(int Role) const
-{
-    if (Role == Qt::ToolTipRole || Role == Qt::AccessibleDescriptionRole) {
-        if (FHint.IsEmpty())
-            return QVariant();
-        return FHint.Text();
-    }
-    return QTableWidgetItem::data(Role);
-}
-
-void TGridCell::setData(int Role, const QVariant& Value)
-{
-    if (Role == Qt::ToolTipRole)
-        FHint = Value.toString();
-    else
-        QTableWidgetItem::setData(Role, Value);
-}
+#include <algorithm>
 
 namespace {
 
 // Qt's accessible table names its header cells from the header model, hidden
 // header views or not; an empty name gives the section its number back.
-void SetHeaderName(TStringGrid* Grid, Qt::Orientation Orientation, int Section, const String& Name)
+void SetHeaderName(QTableWidget& Grid, Qt::Orientation Orientation, int Section, const QString& Name)
 {
     const bool columns = Orientation == Qt::Horizontal;
-    QTableWidgetItem* header = columns ? Grid->horizontalHeaderItem(Section) : Grid->verticalHeaderItem(Section);
+    QTableWidgetItem* header = columns ? Grid.horizontalHeaderItem(Section) : Grid.verticalHeaderItem(Section);
     if (Name.isEmpty()) {
-        delete (columns ? Grid->takeHorizontalHeaderItem(Section) : Grid->takeVerticalHeaderItem(Section));
+        delete (columns ? Grid.takeHorizontalHeaderItem(Section) : Grid.takeVerticalHeaderItem(Section));
     } else if (header) {
         header->setText(Name);
     } else {
         header = new QTableWidgetItem(Name);
-        columns ? Grid->setHorizontalHeaderItem(Section, header) : Grid->setVerticalHeaderItem(Section, header);
+        columns ? Grid.setHorizontalHeaderItem(Section, header) : Grid.setVerticalHeaderItem(Section, header);
     }
 }
 
-// The non-empty texts, joined by a space.
-String Joined(const QStringList& Texts)
+// The non-empty texts of the cells from (Col, Row) on, Count of them along
+// Orientation, joined by a space.
+QString Joined(const QTableWidget& Grid, int Row, int Col, int Count, Qt::Orientation Orientation)
 {
     QStringList parts;
-    for (const String& text : Texts)
-        if (!text.isEmpty())
-            parts << text;
+    for (int i = 0; i < Count; ++i) {
+        const QTableWidgetItem* cell = Orientation == Qt::Vertical ? Grid.item(Row + i, Col) : Grid.item(Row, Col + i);
+        if (cell && !cell->text().isEmpty())
+            parts << cell->text();
+    }
     return parts.join(QLatin1Char(' '));
 }
 
 }  // namespace
 
-// A column's name: the texts of its heading cells.
-void TStringGrid::NameColumn(int Col)
+void NameColumn(QTableWidget& Grid, int Col, int HeadingRows)
 {
-    QStringList texts;
-    for (int r = 0; r < FFixedRows && r < rowCount(); ++r)
-        texts << Cells(Col, r);
-    SetHeaderName(this, Qt::Horizontal, Col, Joined(texts));
+    const int rows = std::min(HeadingRows, Grid.rowCount());
+    SetHeaderName(Grid, Qt::Horizontal, Col, Joined(Grid, 0, Col, rows, Qt::Vertical));
 }
 
-// A row's name: the texts of its first RowHeaderCols cells.
-void TStringGrid::NameRow(int Row)
+void NameRow(QTableWidget& Grid, int Row, int HeaderCols)
 {
-    QStringList texts;
-    for (int c = 0; c < FRowHeaderCols && c < columnCount(); ++c)
-        texts << Cells(c, Row);
-    SetHeaderName(this, Qt::Vertical, Row, Joined(texts));
+    const int cols = std::min(HeaderCols, Grid.columnCount());
+    SetHeaderName(Grid, Qt::Vertical, Row, Joined(Grid, Row, 0, cols, Qt::Horizontal));
 }
 
-void TStringGrid::NameAllHeaders()
+void SelectRow(QTableWidget& Grid, int Row)
 {
-    for (int c = 0; c < columnCount(); ++c)
-        NameColumn(c);
-    for (int r = 0; r < rowCount(); ++r)
-        NameRow(r);
-}
-
-// The current row as the grid's selection, which is what assistive tools read
-// as selected. The cell delegate marks the row on screen either way.
-void TStringGrid::SelectRow()
-{
-    if (FRow < 0 || FRow >= rowCount() || columnCount() == 0) {
-        selectionModel()->clearSelection();
+    QItemSelectionModel* selection = Grid.selectionModel();
+    if (Row < 0 || Row >= Grid.rowCount() || Grid.columnCount() == 0) {
+        selection->clearSelection();
         return;
     }
-    selectionModel()->select(QItemSelection(model()->index(FRow, 0), model()->index(FRow, columnCount() - 1)),
-                             QItemSelectionModel::ClearAndSelect);
+    const QAbstractItemModel* model = Grid.model();
+    selection->select(QItemSelection(model->index(Row, 0), model->index(Row, Grid.columnCount() - 1)),
+                      QItemSelectionModel::ClearAndSelect);
 }

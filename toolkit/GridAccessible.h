@@ -1,25 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A string grid's cells as tooltips and assistive tools read them.
+// What assistive tools read of a grid beside its cells: the names of its
+// columns and rows, and which row is selected.
 
-#include "DeferredText.h"
+class QTableWidget;
 
-#include <QTableWidgetItem>
+// Names column Col after the texts of its first HeadingRows cells.
+void NameColumn(QTableWidget& Grid, int Col, int HeadingRows);
 
-// One cell of a TStringGrid. Its hint is kept deferred and put together only
-// when the cell's tooltip comes up or an assistive tool reads the cell's
-// description: a board refresh sets every hint, and hardly any is ever read.
-class TGridCell : public QTableWidgetItem {
-public:
-    TGridCell();
+// Names row Row after the texts of its first HeaderCols cells.
+void NameRow(QTableWidget& Grid, int Row, int HeaderCols);
 
-    void SetHint(const TDeferredText& Hint) { FHint = Hint; }
-
-    QVariant data(int Role) const override;
-    void setData(int Role, const QVariant& Value) override;
-    TGridCell* clone() const override { return new TGridCell(*this); }
-
-private:
-    TDeferredText FHint;
-};
+// Row, or no row when it is outside the grid, as the grid's selection.
+void SelectRow(QTableWidget& Grid, int Row);

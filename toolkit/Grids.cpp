@@ -2,6 +2,7 @@
 #include "Grids.h"
 
 #include "GridAccessible.h"
+#include "GridCell.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -125,7 +126,7 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
     setWordWrap(false);
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setItemDelegate(new GridCellDelegate(this));
-    SelectRow();
+    SelectRow(*this, FRow);
 }
 
 String TStringGrid::Cells(int Col, int Row) const
@@ -154,9 +155,9 @@ void TStringGrid::SetCells(int Col, int Row, const String& Text)
         return;
     cell->setText(Text);
     if (Row < FFixedRows)
-        NameColumn(Col);
+        NameColumn(*this, Col, FFixedRows);
     if (Col < FRowHeaderCols)
-        NameRow(Row);
+        NameRow(*this, Row, FRowHeaderCols);
 }
 
 String TStringGrid::CellHints(int Col, int Row) const
@@ -176,7 +177,7 @@ void TStringGrid::SetRow(int Row)
         if (r >= 0 && r < rowCount())
             viewport()->update(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
     FRow = Row;
-    SelectRow();
+    SelectRow(*this, FRow);
 }
 
 void TStringGrid::setFixedCols(int Count)
@@ -196,6 +197,14 @@ void TStringGrid::setRowHeaderCols(int Count)
 {
     FRowHeaderCols = Count;
     NameAllHeaders();
+}
+
+void TStringGrid::NameAllHeaders()
+{
+    for (int c = 0; c < columnCount(); ++c)
+        NameColumn(*this, c, FFixedRows);
+    for (int r = 0; r < rowCount(); ++r)
+        NameRow(*this, r, FRowHeaderCols);
 }
 
 String TStringGrid::ColWidths() const

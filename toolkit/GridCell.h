@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// One cell of a string grid: a text, and a hint kept deferred.
+
+#include "DeferredText.h"
+
+#include <QTableWidgetItem>
+
+// The hint is put together only when the cell's tooltip comes up or an
+// assistive tool reads the cell's description: a board refresh sets every
+// hint, and hardly any is ever read.
+class TGridCell : public QTableWidgetItem {
+public:
+    TGridCell();
+
+    void SetHint(const TDeferredText& Hint) { FHint = Hint; }
+
+    QVariant data(int Role) const override;
+    void setData(int Role, const QVariant& Value) override;
+    TGridCell* clone() const override { return new TGridCell(*this); }
+
+private:
+    TDeferredText FHint;
+};
