@@ -42,6 +42,8 @@ const char* Plural(int Count, const char* One, const char* Many) { return Count 
 
 String NumberText(long double Value) { return FloatToStrF(Value, TFloatFormat::ffFixed, 15, 3); }
 
+String RateText(int Hits, int Moves) { return NumberText(static_cast<long double>(Hits) / Moves); }
+
 String CellHint(const MovePredictor& p, int Context, int Next)
 {
     const int count = p.OutcomeCount(Context, MoveFromCode(Next));
@@ -90,6 +92,5 @@ String MoveNotice(const MovePredictor& p)
     if (p.MovesPlayed() <= 0)
         return notice + QLatin1String("No hit rates before your first move.");
     return notice + String("Prediction hit rate %1, random %2.")
-                        .arg(NumberText(static_cast<long double>(p.PredictionHits()) / p.MovesPlayed()),
-                             NumberText(static_cast<long double>(p.RandomHits()) / p.MovesPlayed()));
+                        .arg(RateText(p.PredictionHits(), p.MovesPlayed()), RateText(p.RandomHits(), p.MovesPlayed()));
 }

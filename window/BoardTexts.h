@@ -15,6 +15,10 @@ extern const char* const LabelText[MoveCount];
 // Every number on the board: fixed-point, three digits after the decimal mark.
 String NumberText(long double Value);
 
+// A hit rate's number text, Hits over Moves taken in extended precision, as
+// the rate labels show it and the notice of a move says it; Moves is above 0.
+String RateText(int Hits, int Moves);
+
 // How much of a probability cell's fraction is the player's own play and how
 // much the prior every context starts from; Next is the code of the next move.
 String CellHint(const MovePredictor& p, int Context, int Next);

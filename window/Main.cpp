@@ -83,8 +83,8 @@ void TForm1::RefreshBoard()
         Label9->SetCaption("na");
         Label10->SetCaption("na");
     } else {
-        Label9->SetCaption(NumberText(static_cast<long double>(p.PredictionHits()) / p.MovesPlayed()));
-        Label10->SetCaption(NumberText(static_cast<long double>(p.RandomHits()) / p.MovesPlayed()));
+        Label9->SetCaption(RateText(p.PredictionHits(), p.MovesPlayed()));
+        Label10->SetCaption(RateText(p.RandomHits(), p.MovesPlayed()));
     }
     // Hints and the click notice are put together only when they are read.
     Label9->SetHint(TDeferredText::Of<&PredictionRateHint>(p));
