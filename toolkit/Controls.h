@@ -4,8 +4,8 @@
 // The simple controls a form description can hold: labels and push buttons.
 
 #include "Classes.h"
-#include "DeferredText.h"
 #include "SysUtils.h"
+#include "accessibility/DeferredText.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include "Classes.h"
 #include "Controls.h"
 #include "Grids.h"
-#include "Notice.h"
 #include "SysUtils.h"
+#include "accessibility/Notice.h"
 
 #include <QWidget>
 
@@ -44,8 +44,8 @@ struct TFormClass {
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
 // program. Focus coming back from another application, or a restore after a
-// minimize, is no activation. The dismissal of a failure's box is such a
-// return, taken at once (see FocusCameBack).
+// minimize, is no activation. The application object takes the dismissal of
+// a failure's box as such a return (TApplication::ShowFailure).
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -59,8 +59,7 @@ public:
     // now rather than when the window system reports the focus: with no
     // window manager that report comes only with the next click, after the
     // click has been played, and the reset would wipe it. The report, when it
-    // comes, is then no second activation. A failure of this activation makes
-    // no box of its own (CallHandlerQuietly).
+    // comes, is then no second activation.
     void FocusCameBack();
 
     // What assistive tools are told after each click of one of the form's

@@ -4,8 +4,8 @@
 // The string grid: a table of texts a form description can hold.
 
 #include "Classes.h"
-#include "DeferredText.h"
 #include "SysUtils.h"
+#include "accessibility/DeferredText.h"
 
 #include <QTableWidget>
 
