@@ -39,7 +39,7 @@ struct TFormClass {
 // clWindowText), and the events OnActivate on the form and OnClick on its
 // buttons, each holding the name of a handler. Every handler runs under the
 // exception guard (Guard.h). After a click's handler has run, the form's click
-// notice, if it has one, is announced to assistive tools (Notice.h).
+// notice, if it has one, is announced to assistive tools (accessibility/Notice.h).
 //
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
