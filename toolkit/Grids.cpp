@@ -22,7 +22,7 @@ public:
         QStyleOptionViewItem option = Option;
         initStyleOption(&option, Index);
         const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-        if (!PaintOneLine(Painter, option, style))
+        if (!FOneLine.Paint(Painter, option, style))
             style->drawControl(QStyle::CE_ItemViewItem, &option, Painter, option.widget);
     }
 
@@ -40,6 +40,7 @@ protected:
 
 private:
     TStringGrid* FGrid;
+    mutable TOneLinePainter FOneLine;  // what it keeps is a cache, not the delegate's state
 };
 
 }  // namespace
@@ -108,10 +109,8 @@ void TStringGrid::SetRow(int Row)
 {
     if (Row == FRow)
         return;
-    // Only the two rows whose marking changes need painting again.
-    for (int r : {FRow, Row})
-        if (r >= 0 && r < rowCount())
-            viewport()->update(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
+    // The selection's change repaints the two rows whose marking changes,
+    // and no more: their cells, not the grid lines between them.
     FRow = Row;
     SelectRow(*this, FRow);
 }
