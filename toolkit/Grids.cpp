@@ -75,8 +75,8 @@ String TStringGrid::Cells(int Col, int Row) const
 // The cell's item, made on first use: cells that were never written have none.
 TGridCell* TStringGrid::Cell(int Col, int Row)
 {
-    if (auto* cell = dynamic_cast<TGridCell*>(item(Row, Col)))
-        return cell;
+    if (QTableWidgetItem* found = item(Row, Col); found && found->type() == TGridCell::CellType)
+        return static_cast<TGridCell*>(found);
     if (Col < 0 || Col >= columnCount() || Row < 0 || Row >= rowCount())
         throw Exception(String("%1: no cell %2, %3").arg(objectName()).arg(Col).arg(Row));
     auto* cell = new TGridCell;
@@ -88,7 +88,7 @@ void TStringGrid::SetCells(int Col, int Row, const String& Text)
 {
     TGridCell* cell = Cell(Col, Row);
     // Qt keeps an equal text as it is; only a new one can change a header name.
-    if (cell->text() == Text)
+    if (cell->Text() == Text)
         return;
     cell->setText(Text);
     if (Row < FFixedRows)

@@ -40,9 +40,13 @@ const String& DecimalMark()
 String WithDecimalMark(std::string_view text)
 {
     String s = String::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    const qsizetype point = s.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        s.replace(point, 1, DecimalMark());
+    if (const std::size_t point = text.find('.'); point != std::string_view::npos) {
+        const String& mark = DecimalMark();
+        if (mark.size() == 1)
+            s.data()[point] = mark.front();
+        else
+            s.replace(static_cast<qsizetype>(point), 1, mark);
+    }
     return s;
 }
 
@@ -95,12 +99,16 @@ String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Di
         decimals = std::min(Digits, Precision - 1 - exponent);
     }
 
-    // The exact value, rounded once.
-    const auto result = ToChars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, decimals);
-    std::string text(buffer, result.ptr);
-    if (decimals < Digits)
-        text += (decimals == 0 ? "." : "") + std::string(Digits - decimals, '0');
-    if (text.front() == '-' && text.find_first_of("123456789") == std::string::npos)
-        text.erase(0, 1);  // no "-0.000"
+    // The exact value, rounded once; below 10^Precision it leaves room for
+    // the zeros that fill the decimals past the precision.
+    char* end = ToChars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, decimals).ptr;
+    if (decimals < Digits) {
+        if (decimals == 0)
+            *end++ = '.';
+        end = std::fill_n(end, Digits - decimals, '0');
+    }
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    if (text.front() == '-' && text.find_first_of("123456789") == std::string_view::npos)
+        text.remove_prefix(1);  // no "-0.000"
     return WithDecimalMark(text);
 }

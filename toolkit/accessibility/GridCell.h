@@ -12,7 +12,15 @@
 // hint, and hardly any is ever read.
 class TGridCell : public QTableWidgetItem {
 public:
+    // The item type of a grid's cells, which tells one from another item
+    // without a cast.
+    static constexpr int CellType = QTableWidgetItem::UserType + 1;
+
     TGridCell();
+
+    // What text() gives, kept at hand: a refresh compares every cell's text
+    // with the one it writes, and text() goes through the item's variants.
+    const QString& Text() const { return FText; }
 
     void SetHint(const TDeferredText& Hint) { FHint = Hint; }
 
@@ -22,4 +30,5 @@ public:
 
 private:
     TDeferredText FHint;
+    QString FText;
 };
