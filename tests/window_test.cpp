@@ -180,6 +180,7 @@ private slots:
                 stops.insert(designed.TabOrder, Design::Text(designed.Name));
         QCOMPARE(stops.size(), 4);
         QWidget* const first = Form->findChild<QWidget*>(stops.first());
+        QVERIFY(first);
         first->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), first);
         QStringList expected = stops.values().mid(1);
