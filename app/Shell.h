@@ -4,7 +4,10 @@
 #include "Application.h"
 
 // Creates the main window and runs the event loop. Whatever escapes them is
-// shown to the user and ends the program; the exit status is 0 either way.
+// shown to the user and ends the program, and the routine returns 0 either
+// way. A start that fails before there is a window to show anything in never
+// gets here: the toolkit ends the process with status 1 and a line saying why
+// (toolkit/platform/Startup.h).
 template <class MainForm>
 int RunShell(MainForm*& Form)
 {

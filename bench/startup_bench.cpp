@@ -139,7 +139,7 @@ int main(int argc, char* argv[])
 
     Program programs[] = {
         {"stock Qt", STARTUP_STOCK, {}, {}},
-        {"movepredictor", STARTUP_PROGRAM, {}, {}},
+        {"the program", STARTUP_PROGRAM, {}, {}},
     };
     constexpr int Count = sizeof programs / sizeof programs[0];
     for (int round = 0; round <= runs; ++round) {

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian package of everything the install puts in: cpack -G DEB in the
 # build folder.
-set(CPACK_PACKAGE_NAME movepredictor)
+set(CPACK_PACKAGE_NAME ${PROGRAM_NAME})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "game that learns to predict your next punch or kick")
 set(CPACK_PACKAGE_DESCRIPTION "Move Predictor is a small game of three fighting-game moves: Punch, Low
 Kick and High Kick. For every pair of your two previous moves it counts
@@ -9,7 +9,7 @@ how often each move followed, predicts the one that followed most often,
 and keeps score of that prediction against a random guess.")
 set(CPACK_PACKAGE_CONTACT "Move Predictor developers <movepredictor@users.noreply.github.com>"
     CACHE STRING "The package's maintainer")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://github.com/movepredictor/movepredictor)
+set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
-#include "BlockedClose.h"
 #include "Guard.h"
+#include "ProgramIdentity.h"
 #include "Resources.h"
-#include "Startup.h"
+#include "platform/BlockedClose.h"
+#include "platform/Startup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,17 +21,26 @@ TApplication::TApplication()
 {
     if (!Application)
         Application = this;
-    // What the handlers' guard cannot show goes to whichever application
-    // object is the program's at the time.
+    // A handler's failure goes to whichever application object is the
+    // program's at the time.
     SetExceptionDisplay([](const Exception& E) {
-        if (!Application) {
+        if (Application)
+            Application->ShowFailure(E);
+        else
             ReportWithoutDisplay(E);
-            return;
-        }
-        Application->ShowException(E);
-        if (TForm* main = Application->MainForm())
-            main->FocusCameBack();
     });
+}
+
+void TApplication::ShowFailure(const Exception& E)
+{
+    if (FActivatingAfterBox)
+        return;
+    ShowException(E);
+    if (!FMainForm)
+        return;
+    FActivatingAfterBox = true;
+    FMainForm->FocusCameBack();
+    FActivatingAfterBox = false;
 }
 
 TApplication::~TApplication()
@@ -49,7 +59,7 @@ void TApplication::Initialize()
         FToolkit = StartToolkit();
     // The menu entry's name, which Wayland compositors and docks match the
     // window to.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.movepredictor.MovePredictor"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopId));
     // Straight from the compiled-in XPM: an icon made from a file name has Qt
     // load its MIME database and every image plugin to find out what it is.
     if (const char* const* icon = FindImageResource("MAINICON"))

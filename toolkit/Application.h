@@ -44,12 +44,21 @@ public:
 
     TForm* MainForm() const { return FMainForm; }
 
+    // Where a handler's failure goes (Guard.h): shown with ShowException.
+    // Dismissing the box hands the focus back to the main window, which is
+    // that window's activation, taken at once (TForm::FocusCameBack). A
+    // failure inside that activation shows no box: the reset's refresh may
+    // fail as it did before, and each box would bring the next. So one failure
+    // makes at most one box; the next click shows its own.
+    void ShowFailure(const Exception& E);
+
 private:
     void Adopt(std::unique_ptr<TForm> Form);
 
     std::unique_ptr<QApplication> FToolkit;
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm* FMainForm = nullptr;
+    bool FActivatingAfterBox = false;
 };
 
 extern TApplication* Application;

@@ -4,8 +4,8 @@
 // The simple controls a form description can hold: labels and push buttons.
 
 #include "Classes.h"
-#include "DeferredText.h"
 #include "SysUtils.h"
+#include "accessibility/DeferredText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +25,7 @@ public:
 
     // What the label shows as a tooltip while the pointer rests on it, and
     // what assistive tools read after its accessibleDescription
-    // (LabelAccessible.h). Kept deferred: put together only when it is read.
+    // (accessibility/LabelAccessible.h). Kept deferred: put together only when it is read.
     String Hint() const { return FHint.IsEmpty() ? toolTip() : FHint.Text(); }
     void SetHint(const TDeferredText& Hint) { FHint = Hint; }
 

@@ -2,7 +2,7 @@
 #include "Forms.h"
 
 #include "Guard.h"
-#include "LabelAccessible.h"
+#include "accessibility/LabelAccessible.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,7 +16,8 @@ TForm::TForm(TComponent* Owner) : QWidget(nullptr)
 {
     // Before the description makes the labels: an assistive tool may ask for
     // a control's interface as soon as the control exists.
-    InstallLabelAccessible();
+    InstallLabelAccessible(TLabel::staticMetaObject,
+                           [](const QLabel& Label) { return static_cast<const TLabel&>(Label).Hint(); });
     (void)Owner;  // the owner keeps the form; see TApplication::CreateForm
 }
 
@@ -109,8 +110,7 @@ void TForm::FocusCameBack()
     if (!isVisible())
         return;  // closed while the box showed, or never shown: nothing to activate
     FFocusWasElsewhere = false;
-    if (FOnActivate)
-        CallHandlerQuietly(FOnActivate, this);
+    Activate();
 }
 
 void TForm::Activate()

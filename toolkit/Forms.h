@@ -7,8 +7,8 @@
 #include "Classes.h"
 #include "Controls.h"
 #include "Grids.h"
-#include "Notice.h"
 #include "SysUtils.h"
+#include "accessibility/Notice.h"
 
 #include <QWidget>
 
@@ -39,13 +39,13 @@ struct TFormClass {
 // clWindowText), and the events OnActivate on the form and OnClick on its
 // buttons, each holding the name of a handler. Every handler runs under the
 // exception guard (Guard.h). After a click's handler has run, the form's click
-// notice, if it has one, is announced to assistive tools (Notice.h).
+// notice, if it has one, is announced to assistive tools (accessibility/Notice.h).
 //
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
 // program. Focus coming back from another application, or a restore after a
-// minimize, is no activation. The dismissal of a failure's box is such a
-// return, taken at once (see FocusCameBack).
+// minimize, is no activation. The application object takes the dismissal of
+// a failure's box as such a return (TApplication::ShowFailure).
 class TForm : public QWidget {
     Q_OBJECT
 
@@ -59,8 +59,7 @@ public:
     // now rather than when the window system reports the focus: with no
     // window manager that report comes only with the next click, after the
     // click has been played, and the reset would wipe it. The report, when it
-    // comes, is then no second activation. A failure of this activation makes
-    // no box of its own (CallHandlerQuietly).
+    // comes, is then no second activation.
     void FocusCameBack();
 
     // What assistive tools are told after each click of one of the form's

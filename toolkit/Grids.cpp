@@ -1,79 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "Grids.h"
 
-#include "GridAccessible.h"
-#include "GridCell.h"
+#include "accessibility/GridAccessible.h"
+#include "accessibility/GridCell.h"
+#include "painting/OneLinePainter.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
-
-#include <cstring>
 
 namespace {
-
-// What the style itself draws for an item of one line of text that fits, for
-// the built-in styles that draw items with QCommonStyle's code: the panel, the
-// text and the focus frame, pixel for pixel, but with one text layout where
-// the style makes three (one to size the text, one to place it, one to draw
-// it), which are most of a repaint's cost. False, having drawn nothing, for
-// whatever else; the style then draws the item itself.
-bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style)
-{
-    const char* style = Style->metaObject()->className();
-    if (std::strcmp(style, "QFusionStyle") != 0 && std::strcmp(style, "QWindowsStyle") != 0)
-        return false;
-    if (Option.features != QStyleOptionViewItem::HasDisplay || Option.text.isEmpty() ||
-        (Option.state & QStyle::State_Editing))
-        return false;
-
-    const int margin = Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Option.widget) + 1;
-    const QRect textRect = Option.rect.adjusted(margin, 0, -margin, 0);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(Option.direction);
-    textOption.setAlignment(QStyle::visualAlignment(Option.direction, Option.displayAlignment));
-    QTextLayout layout(Option.text, Option.font);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, 0));
-    }
-    const bool oneLine = line.isValid() && !layout.createLine().isValid();
-    layout.endLayout();
-    // Text that would be elided or cut at the bottom is the style's to draw.
-    if (!oneLine || line.naturalTextWidth() > textRect.width() || line.height() > textRect.height())
-        return false;
-
-    QPalette::ColorGroup group = Option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && !(Option.state & QStyle::State_Active))
-        group = QPalette::Inactive;
-    const bool selected = Option.state & QStyle::State_Selected;
-
-    Painter->save();
-    Painter->setClipRegion(Painter->hasClipping() ? Painter->clipRegion() & Option.rect : QRegion(Option.rect));
-    Style->drawPrimitive(QStyle::PE_PanelItemViewItem, &Option, Painter, Option.widget);
-    Painter->setPen(Option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, Option.displayAlignment,
-                                             layout.boundingRect().size().toSize(), textRect);
-    layout.draw(Painter, QPointF(textRect.x(), placed.top()));
-    if (Option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(Option);
-        focus.rect = Style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &Option, Option.widget);
-        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        const QPalette::ColorGroup enabled =
-            Option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        focus.backgroundColor = Option.palette.color(enabled, selected ? QPalette::Highlight : QPalette::Window);
-        Style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, Painter, Option.widget);
-    }
-    Painter->restore();
-    return true;
-}
 
 // Draws heading cells in the colours of a button face and the current row as
 // selected, without the grid having a selection the user could move.

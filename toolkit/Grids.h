@@ -4,8 +4,8 @@
 // The string grid: a table of texts a form description can hold.
 
 #include "Classes.h"
-#include "DeferredText.h"
 #include "SysUtils.h"
+#include "accessibility/DeferredText.h"
 
 #include <QTableWidget>
 
@@ -18,7 +18,7 @@ class TGridCell;
 // left, so every cell is always in view. A cell may have a hint of its own,
 // shown as a tooltip while the pointer rests on the cell.
 //
-// What assistive tools read (GridCell.h, GridAccessible.h): a cell's hint is also its
+// What assistive tools read (accessibility/): a cell's hint is also its
 // description; the heading rows' texts name the columns, and the texts of the
 // first RowHeaderCols columns, joined by a space, name each row; the current
 // row is the selected one, although neither mouse nor keyboard can select

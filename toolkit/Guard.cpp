@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Guard.h"
 
-#include "Startup.h"
+#include "ProgramIdentity.h"
 
 #include <cstdio>
 #include <utility>
@@ -9,12 +9,9 @@
 namespace {
 
 TExceptionDisplay CurrentDisplay;
-bool Quiet = false;
 
 void Show(const Exception& E) noexcept
 {
-    if (Quiet)
-        return;
     try {
         if (CurrentDisplay)
             CurrentDisplay(E);
@@ -30,7 +27,7 @@ void Show(const Exception& E) noexcept
 
 void SetExceptionDisplay(TExceptionDisplay Display) { CurrentDisplay = std::move(Display); }
 
-void ReportWithoutDisplay(const Exception& E) { std::fprintf(stderr, "%s: %s\n", ProgramName(), E.what()); }
+void ReportWithoutDisplay(const Exception& E) { std::fprintf(stderr, "%s: %s\n", ProgramName, E.what()); }
 
 void CallHandler(const TNotifyEvent& Handler, TObject* Sender) noexcept
 {
@@ -41,11 +38,4 @@ void CallHandler(const TNotifyEvent& Handler, TObject* Sender) noexcept
     } catch (...) {
         Show(Exception(String()));
     }
-}
-
-void CallHandlerQuietly(const TNotifyEvent& Handler, TObject* Sender) noexcept
-{
-    const bool wasQuiet = std::exchange(Quiet, true);
-    CallHandler(Handler, Sender);
-    Quiet = wasQuiet;
 }

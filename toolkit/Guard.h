@@ -19,12 +19,5 @@ void SetExceptionDisplay(TExceptionDisplay Display);
 // thrown that is no Exception is shown with an empty message.
 void CallHandler(const TNotifyEvent& Handler, TObject* Sender) noexcept;
 
-// Runs Handler(Sender) as CallHandler does, but shows no failure of its own.
-// For the activation that dismissing a failure's box brings: it resets and
-// refreshes, and when the refresh fails as it did before, showing that again
-// would bring the next activation, box after box without end. So one failure
-// makes at most one box; the next click shows its own.
-void CallHandlerQuietly(const TNotifyEvent& Handler, TObject* Sender) noexcept;
-
 // One line on standard error, for when there is no window to show E in.
 void ReportWithoutDisplay(const Exception& E);

@@ -9,5 +9,10 @@ class QWidget;
 
 // From now on a close request that the window manager sends Window while a
 // modal window blocks it closes Window. On X11 only, where the request is a
-// WM_DELETE_WINDOW message; elsewhere Qt's own handling stays.
+// WM_DELETE_WINDOW message; elsewhere, and in a build whose Qt has no xcb
+// platform, Qt's own handling stays.
+#ifdef TOOLKIT_X11_CLOSE_FILTER
 void CloseEvenWhenBlocked(QWidget* Window);
+#else
+inline void CloseEvenWhenBlocked(QWidget*) {}
+#endif

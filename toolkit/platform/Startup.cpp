@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Startup.h"
 
+#include "ProgramIdentity.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QWidget>
@@ -17,8 +19,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-const char* ProgramName() { return "movepredictor"; }
 
 namespace {
 
@@ -51,7 +51,7 @@ void WriteLine(const QString& Line) { std::fprintf(stderr, "%s\n", Line.toLocal8
 // Our line first, then everything Qt said while it tried.
 [[noreturn]] void Fail(const QString& Cause)
 {
-    WriteLine(QString::fromLatin1(ProgramName()) + QLatin1String(": ") + Cause);
+    WriteLine(QString::fromLatin1(ProgramName) + QLatin1String(": ") + Cause);
     for (const HeldMessage& m : Held)
         WriteLine(qFormatLogMessage(m.Type, m.Context(), m.Text));
     std::fflush(stderr);
@@ -203,7 +203,7 @@ void SetAsideUnsoundScaleFactor()
     if (ok && std::isfinite(factor) && factor > 0 && factor <= LargestScaleFactor)
         return;
     std::fprintf(stderr, "%s: QT_SCALE_FACTOR=%s set aside: a scale factor is above 0 and at most %g; using 1\n",
-                 ProgramName(), Printable(value).c_str(), LargestScaleFactor);
+                 ProgramName, Printable(value).c_str(), LargestScaleFactor);
     qunsetenv("QT_SCALE_FACTOR");
 }
 
@@ -216,7 +216,7 @@ std::unique_ptr<QApplication> StartToolkit()
 
     // Qt takes the application's name, and the window's class, from the
     // first argument.
-    static std::string name = ProgramName();
+    static std::string name = ProgramName;
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
     PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
@@ -238,7 +238,7 @@ void CheckShown(const QWidget& Window)
         window->devicePixelRatio() > 0 && window->width() > 0 && window->height() > 0)
         return;
     std::fprintf(stderr, "%s: the main window cannot be shown: the platform \"%s\" gave it no place on the screen\n",
-                 ProgramName(), qPrintable(QGuiApplication::platformName()));
+                 ProgramName, qPrintable(QGuiApplication::platformName()));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }

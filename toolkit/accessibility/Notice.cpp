@@ -10,7 +10,7 @@ class NoticeAccessible : public QAccessibleInterface {
 public:
     explicit NoticeAccessible(QWidget* Owner) : FOwner(Owner) {}
 
-    void Show(const String& Text)
+    void Show(const QString& Text)
     {
         FText = Text;
         FShown = true;
@@ -40,7 +40,7 @@ public:
 
 private:
     QPointer<QWidget> FOwner;
-    String FText;
+    QString FText;
     bool FShown = false;
 };
 

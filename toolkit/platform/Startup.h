@@ -10,13 +10,10 @@
 
 class QWidget;
 
-// The program's name, whatever it was started as: every line it writes to the
-// terminal starts with it, and it names the window's class, which the menu
-// entry's StartupWMClass matches.
-const char* ProgramName();
-
-// Qt's application object, given the program's name as its only argument, so
-// that no command-line option can change what Qt does. While Qt starts, its
+// Qt's application object, given the program's name (ProgramIdentity.h) as
+// its only argument, whatever the program was started as: no command-line
+// option can change what Qt does, and the name is the window's class, which
+// the menu entry's StartupWMClass matches. While Qt starts, its
 // messages are held back. If it cannot start (no display, no platform plugin,
 // a platform with no screen, a message QT_FATAL_WARNINGS or QT_FATAL_CRITICALS
 // makes fatal), the process ends with status 1 after one line of ours naming
