@@ -41,7 +41,7 @@ class CaptionTest : public QObject {
             if (designed.Class != "TLabel")
                 continue;
             const auto* label = Form->findChild<const TLabel*>(Design::Text(designed.Name));
-            QVERIFY2(label, designed.Name.data());
+            QVERIFY2(label, qPrintable(Design::Text(designed.Name)));
             const QString what =
                 QString("%1 \"%2\" %3, %4 wide").arg(label->objectName(), label->text(), When).arg(label->width());
             QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), qPrintable(what));
