@@ -10,8 +10,10 @@ source=$1 cmake=$2 cpack=$3
 git -C "$source" rev-parse --git-dir >/dev/null 2>&1 || { echo "SKIP: $source is no git checkout"; exit 77; }
 unset SOURCE_DATE_EPOCH
 work=$(mktemp -d)
-# A build still running when the test ends goes with it.
-trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
+# A build still running when the test ends, however it ends, goes with it.
+builds=()
+trap 'for group in "${builds[@]}"; do kill -- "-$group" 2>/dev/null || true; done; wait; rm -rf "$work"' EXIT
+trap 'exit 1' HUP INT TERM
 
 # The source files as they are now, committed or not.
 copy_sources() {
@@ -40,12 +42,15 @@ mkdir -p "$work/another/folder/b/src"
 copy_sources "$work/another/folder/b/src"
 find "$work/another/folder/b/src" -exec touch -h -d '2001-02-03 04:05:06' {} +
 
+# Each build in a process group of its own, for the trap to stop it whole.
+set -m
 package "$work/a" &
-a=$!
+builds+=($!)
 package "$work/another/folder/b" SOURCE_DATE_EPOCH="$(git -C "$source" log -1 --format=%ct)" &
-b=$!
+builds+=($!)
+set +m
 failed=0
-for build in "$a $work/a" "$b $work/another/folder/b"; do
+for build in "${builds[0]} $work/a" "${builds[1]} $work/another/folder/b"; do
     if ! wait "${build%% *}"; then
         echo "the build in ${build#* } failed:"
         cat "${build#* }/log"
