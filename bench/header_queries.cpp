@@ -27,7 +27,8 @@ bool Query(QTableWidget& Grid, Qt::Orientation Orientation, long Count)
     QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&Grid)->tableInterface();
     for (long q = 0; q < Count; ++q) {
         const int section = static_cast<int>(q % (Orientation == Qt::Horizontal ? 5 : 10));
-        QAccessibleInterface* cell = Orientation == Qt::Horizontal ? table->cellAt(0, section) : table->cellAt(section, 0);
+        QAccessibleInterface* cell =
+            Orientation == Qt::Horizontal ? table->cellAt(0, section) : table->cellAt(section, 0);
         if (!cell || !cell->tableCellInterface())
             return false;
         const QList<QAccessibleInterface*> headers = Orientation == Qt::Horizontal

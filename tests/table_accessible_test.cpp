@@ -24,16 +24,16 @@ QString Describe(QAccessibleInterface* Accessible, QPoint Origin)
     if (!Accessible)
         return "none";
     const QAccessible::State state = Accessible->state();
-    QString line = QString("role %1, state %2, name \"%3\", description \"%4\", valid %5, %6 children")
-                       .arg(Accessible->role())
-                       .arg(quint64(QAccessible::State(state).selected) | quint64(state.focusable) << 1 |
-                            quint64(state.selectable) << 2 | quint64(state.invisible) << 3 |
-                            quint64(state.focused) << 4 | quint64(state.disabled) << 5 |
-                            quint64(state.editable) << 6 | quint64(state.checkable) << 7 |
-                            quint64(state.multiSelectable) << 8 | quint64(state.extSelectable) << 9)
-                       .arg(Accessible->text(QAccessible::Name), Accessible->text(QAccessible::Description))
-                       .arg(Accessible->isValid())
-                       .arg(Accessible->childCount());
+    QString line =
+        QString("role %1, state %2, name \"%3\", description \"%4\", valid %5, %6 children")
+            .arg(Accessible->role())
+            .arg(quint64(QAccessible::State(state).selected) | quint64(state.focusable) << 1 |
+                 quint64(state.selectable) << 2 | quint64(state.invisible) << 3 | quint64(state.focused) << 4 |
+                 quint64(state.disabled) << 5 | quint64(state.editable) << 6 | quint64(state.checkable) << 7 |
+                 quint64(state.multiSelectable) << 8 | quint64(state.extSelectable) << 9)
+            .arg(Accessible->text(QAccessible::Name), Accessible->text(QAccessible::Description))
+            .arg(Accessible->isValid())
+            .arg(Accessible->childCount());
     const QRect rect = Accessible->rect();
     line += rect.isNull() ? QString(", no place")
                           : QString(", at %1, %2, %3 x %4")
@@ -87,7 +87,10 @@ QStringList Read(QTableWidget& Grid)
         lines << "selected: " + Describe(cell, origin);
     for (const QPoint point : {QPoint(30, 10), QPoint(100, 120), QPoint(300, 250), QPoint(-5, -5)}) {
         QAccessibleInterface* found = table->childAt(origin.x() + point.x(), origin.y() + point.y());
-        lines << QString("at %1, %2: child %3").arg(point.x()).arg(point.y()).arg(found ? table->indexOfChild(found) : -2);
+        lines << QString("at %1, %2: child %3")
+                     .arg(point.x())
+                     .arg(point.y())
+                     .arg(found ? table->indexOfChild(found) : -2);
     }
     return lines;
 }
@@ -142,9 +145,9 @@ class TableAccessibleTest : public QObject {
         }
         Stock->selectionModel()->select(Ours->selectionModel()->selection(), QItemSelectionModel::ClearAndSelect);
         const QModelIndex current = Ours->selectionModel()->currentIndex();
-        Stock->selectionModel()->setCurrentIndex(current.isValid() ? Stock->model()->index(current.row(), current.column())
-                                                                   : QModelIndex(),
-                                                 QItemSelectionModel::NoUpdate);
+        Stock->selectionModel()->setCurrentIndex(
+            current.isValid() ? Stock->model()->index(current.row(), current.column()) : QModelIndex(),
+            QItemSelectionModel::NoUpdate);
     }
 
 private slots:
@@ -188,7 +191,11 @@ private slots:
     {
         Copy();
         Ours->clearFocus();
-        QVERIFY(!QAccessible::queryAccessibleInterface(Stock)->tableInterface()->cellAt(1, 1)->text(QAccessible::Name).isEmpty());
+        QVERIFY(!QAccessible::queryAccessibleInterface(Stock)
+                     ->tableInterface()
+                     ->cellAt(1, 1)
+                     ->text(QAccessible::Name)
+                     .isEmpty());
         const QStringList ours = Read(*Ours);
         const QStringList stock = Read(*Stock);
         QCOMPARE(ours.size(), stock.size());

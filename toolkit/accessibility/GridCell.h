@@ -9,7 +9,8 @@
 
 // The hint is put together only when the cell's tooltip comes up or an
 // assistive tool reads the cell's description: a board refresh sets every
-// hint, and hardly any is ever read.
+// hint, and hardly any is ever read. A cell of the selected row begins its
+// description with the grid's SelectedRowDescription (GridAccessible.h).
 class TGridCell : public QTableWidgetItem {
 public:
     // The item type of a grid's cells, which tells one from another item
@@ -22,7 +23,8 @@ public:
     // with the one it writes, and text() goes through the item's variants.
     const QString& Text() const { return FText; }
 
-    void SetHint(const TDeferredText& Hint) { FHint = Hint; }
+    // Tells a listening assistive tool that the description changed.
+    void SetHint(const TDeferredText& Hint);
 
     QVariant data(int Role) const override;
     void setData(int Role, const QVariant& Value) override;

@@ -58,7 +58,7 @@ public:
         if (!model || FSection < 0)
             return false;
         return FSection < (FOrientation == Qt::Horizontal ? model->columnCount(view->rootIndex())
-                                                           : model->rowCount(view->rootIndex()));
+                                                          : model->rowCount(view->rootIndex()));
     }
     QObject* object() const override { return nullptr; }
     QAccessible::Role role() const override
@@ -521,8 +521,8 @@ private:
         if (!Model() || !Selection())
             return false;
         const bool rows = Orientation == Qt::Vertical;
-        const QModelIndex index = rows ? Model()->index(Line, 0, view->rootIndex())
-                                       : Model()->index(0, Line, view->rootIndex());
+        const QModelIndex index =
+            rows ? Model()->index(Line, 0, view->rootIndex()) : Model()->index(0, Line, view->rootIndex());
         const auto against = rows ? QAbstractItemView::SelectColumns : QAbstractItemView::SelectRows;
         const auto along = rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectColumns;
         if (!index.isValid() || view->selectionBehavior() == against)
@@ -549,8 +549,8 @@ private:
             default:
                 break;
         }
-        Selection()->select(index, QItemSelectionModel::Select |
-                                       (rows ? QItemSelectionModel::Rows : QItemSelectionModel::Columns));
+        Selection()->select(
+            index, QItemSelectionModel::Select | (rows ? QItemSelectionModel::Rows : QItemSelectionModel::Columns));
         return true;
     }
 
@@ -562,8 +562,8 @@ private:
         if (!Model() || !Selection())
             return false;
         const bool rows = Orientation == Qt::Vertical;
-        const QModelIndex index = rows ? Model()->index(Line, 0, view->rootIndex())
-                                       : Model()->index(0, Line, view->rootIndex());
+        const QModelIndex index =
+            rows ? Model()->index(Line, 0, view->rootIndex()) : Model()->index(0, Line, view->rootIndex());
         if (!index.isValid())
             return false;
         QItemSelection selection(index, index);
