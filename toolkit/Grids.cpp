@@ -85,13 +85,21 @@ TGridCell* TStringGrid::Cell(int Col, int Row)
     return cell;
 }
 
-void TStringGrid::SetCells(int Col, int Row, const String& Text)
+void TStringGrid::SetCells(int Col, int Row, const String& Text) { Write(Cell(Col, Row), Col, Row, Text); }
+
+void TStringGrid::SetCells(int Col, int Row, const String& Text, const TDeferredText& Hint)
 {
     TGridCell* cell = Cell(Col, Row);
+    Write(cell, Col, Row, Text);
+    cell->SetHint(Hint);
+}
+
+void TStringGrid::Write(TGridCell* Written, int Col, int Row, const String& Text)
+{
     // Qt keeps an equal text as it is; only a new one can change a header name.
-    if (cell->Text() == Text)
+    if (Written->Text() == Text)
         return;
-    cell->setText(Text);
+    Written->setText(Text);
     if (Row < FFixedRows)
         NameColumn(*this, Col, FFixedRows);
     if (Col < FRowHeaderCols)

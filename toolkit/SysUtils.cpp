@@ -4,8 +4,11 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -70,6 +73,49 @@ std::to_chars_result ToChars(char* first, char* last, long double value, Format 
     return std::to_chars(first, last, value, format, precision);
 }
 
+// The texts made last, one a slot, found by their value: a board writes the
+// same numbers again and again, most of them unchanged since the last time,
+// and finding one costs a fraction of making it. All are forgotten when the
+// decimal mark changes.
+class MadeTexts {
+public:
+    const String* Find(long double Value, int Precision, int Digits, const String& Mark)
+    {
+        if (Mark != FMark) {
+            FEntries.fill({});
+            FMark = Mark;
+        }
+        const Entry& e = FEntries[Slot(Value)];
+        return e.Precision == Precision && e.Digits == Digits && e.Value == Value ? &e.Text : nullptr;
+    }
+
+    void Keep(long double Value, int Precision, int Digits, const String& Text)
+    {
+        FEntries[Slot(Value)] = {Value, static_cast<signed char>(Precision), static_cast<signed char>(Digits), Text};
+    }
+
+private:
+    struct Entry {
+        long double Value = 0;
+        signed char Precision = -1;  // no text yet
+        signed char Digits = -1;
+        String Text;
+    };
+
+    static std::size_t Slot(long double Value)
+    {
+        // The double nearest the value tells the slot: the values written are
+        // doubles or quotients close to them.
+        const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(Value));
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> 57);
+    }
+
+    std::array<Entry, 128> FEntries;
+    String FMark;
+};
+
+String MakeFloatText(long double Value, int Precision, int Digits);
+
 }  // namespace
 
 String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Digits)
@@ -83,6 +129,19 @@ String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Di
     if (std::isinf(Value))
         return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
+    thread_local MadeTexts made;
+    const String& mark = DecimalMark();
+    if (const String* text = made.Find(Value, Precision, Digits, mark))
+        return *text;
+    const String text = MakeFloatText(Value, Precision, Digits);
+    made.Keep(Value, Precision, Digits, text);
+    return text;
+}
+
+namespace {
+
+String MakeFloatText(long double Value, int Precision, int Digits)
+{
     char buffer[128];
     // Below 10^(Precision - Digits - 2), even once rounded, neither does the
     // precision cut the decimals nor do the integer digits outgrow it, and the
@@ -112,3 +171,5 @@ String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Di
         text.remove_prefix(1);  // no "-0.000"
     return WithDecimalMark(text);
 }
+
+}  // namespace

@@ -94,8 +94,7 @@ void TForm1::RefreshBoard()
     for (int i = 0; i < ContextCount; ++i) {
         for (int j = 0; j < MoveCount; ++j) {
             const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
-            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability));
-            StringGrid1->SetCellHints(j + 2, i + 1, TDeferredText::Of<&CellHint>(p, i, j));
+            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability), TDeferredText::Of<&CellHint>(p, i, j));
         }
     }
 
