@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "BoardTexts.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -7,7 +8,9 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 // What the board shows, read from the widgets, after activations and clicks
@@ -251,6 +254,39 @@ private slots:
         QCOMPARE(Form->Predictor.MovesPlayed(), 2000);
         QCOMPARE(Form->Label9->text(), rate);
         QCOMPARE(Form->Label10->text(), rate);
+    }
+
+    // A rate's text at the limits of the nearest thousandth: at its ends, a
+    // thousandth in from them, either side of a half thousandth (in extended
+    // precision, where 1999 in 2000 lies below 0.9995), on a half that is
+    // exact in binary (ties go to the even digit) and at the counters' limit.
+    void rateTextsAtTheLimits_data()
+    {
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<QString>("text");
+        constexpr int most = std::numeric_limits<std::int32_t>::max();
+        // clang-format off
+        QTest::newRow("none in one")         << 0        << 1    << Num("0.000");
+        QTest::newRow("one in one")          << 1        << 1    << Num("1.000");
+        QTest::newRow("1 in 1000")           << 1        << 1000 << Num("0.001");
+        QTest::newRow("999 in 1000")         << 999      << 1000 << Num("0.999");
+        QTest::newRow("1 in 2000")           << 1        << 2000 << Num("0.000");
+        QTest::newRow("9 in 2000")           << 9        << 2000 << Num("0.005");
+        QTest::newRow("1999 in 2000")        << 1999     << 2000 << Num("0.999");
+        QTest::newRow("1 in 16")             << 1        << 16   << Num("0.062");
+        QTest::newRow("3 in 16")             << 3        << 16   << Num("0.188");
+        QTest::newRow("1 in the most")       << 1        << most << Num("0.000");
+        QTest::newRow("all but one of most") << most - 1 << most << Num("1.000");
+        // clang-format on
+    }
+
+    void rateTextsAtTheLimits()
+    {
+        QFETCH(int, hits);
+        QFETCH(int, moves);
+        QFETCH(QString, text);
+        QCOMPARE(RateText(hits, moves), text);
     }
 
     void aRefreshRestoresWhatWasOverwritten()
