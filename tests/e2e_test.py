@@ -5,7 +5,11 @@ events and a screen reader's press, and read back through the accessibility
 tree and the notifications on its bus, as a screen reader would.
 
 Starts its own Xvfb and a private D-Bus session (the accessibility bus comes up
-on demand inside it), and stops everything it started."""
+on demand inside it), and stops everything it started. The program runs in
+LOCALE (C.UTF-8 unless given), whose decimal mark MARK the numbers show and
+are said with.
+
+    e2e_test.py PROGRAM [LOCALE MARK]"""
 
 import os
 import subprocess
@@ -19,6 +23,17 @@ from xsession import Session  # noqa: E402
 
 MOVES = {"Punch", "LowKick", "HighKick"}
 SPOKEN = {"Punch": "Punch", "LowKick": "Low Kick", "HighKick": "High Kick"}
+LOCALE, MARK = sys.argv[2:4] if len(sys.argv) > 3 else ("C.UTF-8", ".")
+
+
+def marked(text):
+    """A number text with the locale's decimal mark."""
+    return text.replace(".", MARK)
+
+
+def number(value):
+    """A number as the board shows it: three decimals after the locale's mark."""
+    return marked("%.3f" % value)
 
 
 def pump(seconds):
@@ -53,7 +68,7 @@ def play(session, bus, exe):
 
     pyatspi.Registry.registerEventListener(showing, "object:state-changed:showing")
 
-    program = session.start([exe], **bus.program_environment())
+    program = session.start([exe], LC_ALL=LOCALE, **bus.program_environment())
     top = session.window_of(program)
     window = top.id
 
@@ -112,7 +127,7 @@ def play(session, bus, exe):
             hits[place] += before[place] == move
         heard_so_far = len(heard)
         press()
-        want = "%.3f" % (hits[PREDICTION] / count)
+        want = number(hits[PREDICTION] / count)
         wait_for("the board after move %d" % count, lambda: labels().get(MOVED) == want)
         pump(0.5)
         after = labels()
@@ -127,7 +142,7 @@ def play(session, bus, exe):
         (104, 304): "A:", (168, 304): "HighKick",
         (104, 328): "B:", (168, 328): "Punch",
         (104, 352): "Prediction:", (104, 376): "Random:",
-        (256, 352): "%.3f" % (hits[PREDICTION] / 3), (256, 376): "%.3f" % (hits[GUESS] / 3),
+        (256, 352): number(hits[PREDICTION] / 3), (256, 376): number(hits[GUESS] / 3),
     }
     for place, text in expected.items():
         if shown.get(place) != text:
@@ -164,10 +179,10 @@ def play(session, bus, exe):
 
     cells = {
         0: ["A", "B", "C: Punch", "C: Low Kick", "C: High Kick"],
-        1: ["Punch", "Punch", "0.327", "0.337", "0.327"],
-        2: ["Punch", "Low Kick", "0.327", "0.327", "0.337"],
-        6: ["Low Kick", "High Kick", "0.337", "0.327", "0.327"],
-        9: ["High Kick", "High Kick", "0.330", "0.330", "0.330"],
+        1: ["Punch", "Punch", *map(marked, ["0.327", "0.337", "0.327"])],
+        2: ["Punch", "Low Kick", *map(marked, ["0.327", "0.327", "0.337"])],
+        6: ["Low Kick", "High Kick", *map(marked, ["0.337", "0.327", "0.327"])],
+        9: ["High Kick", "High Kick", *map(marked, ["0.330", "0.330", "0.330"])],
     }
     for r, want in cells.items():
         if row(r) != want:
