@@ -51,10 +51,15 @@ def main():
             fail('no dependency on the platform plugins')
         if any(p.startswith('libgtest') or p.endswith('-dev') for p in packages):
             fail('it depends on build or test packages')
-        if 'qt6-wayland' not in [r.strip() for r in field(deb, 'Recommends').split(',')]:
-            fail('it does not recommend the Wayland platform plugin')
-        if field(deb, 'Package') != 'movepredictor' or field(deb, 'Section') != 'games':
-            fail('wrong Package or Section')
+        recommends = [r.strip() for r in field(deb, 'Recommends').split(',')]
+        if recommends != ['qt6-wayland']:
+            fail(f'it recommends {recommends}, not the Wayland platform plugin alone')
+        architecture = subprocess.run(['dpkg', '--print-architecture'], check=True, capture_output=True,
+                                      text=True).stdout.strip()
+        fields = {name: field(deb, name) for name in ('Package', 'Section', 'Priority', 'Architecture')}
+        if fields != {'Package': 'movepredictor', 'Section': 'games', 'Priority': 'optional',
+                      'Architecture': architecture}:
+            fail(f'the package is {fields}')
 
         # Pedantic and informational tags are shown, not failed on; the
         # README lists any that remain.
@@ -82,6 +87,17 @@ def main():
             fail(f'the changelog\'s newest entry is not of version {field(deb, "Version")}')
         if 'not stripped' in subprocess.run(['file', exe], capture_output=True, text=True).stdout:
             fail('the program is not stripped')
+        # Depends read whole: the packages of the libraries the program links,
+        # and what Qt loads only at run time, the platform plugins and the
+        # font the form is laid out for; nothing else.
+        linked = set()
+        dynamic = subprocess.run(['readelf', '-d', exe], check=True, capture_output=True, text=True).stdout
+        for library in re.findall(r'\(NEEDED\)\s+Shared library: \[([^\]]+)\]', dynamic):
+            owner = subprocess.run(['dpkg', '-S', f'*/{library}'], capture_output=True, text=True).stdout
+            linked.add(owner.split(':', 1)[0])
+        if packages != linked | {'qt6-qpa-plugins', 'fonts-liberation'}:
+            fail(f'it depends on {sorted(packages)}: the linked libraries\' {sorted(linked)}, the platform plugins '
+                 'and fonts-liberation, and no others')
         entries = glob.glob(os.path.join(usr, 'share', 'applications', '*.desktop'))
         if len(entries) != 1:
             fail(f'the package holds the menu entries {entries}')
