@@ -64,6 +64,12 @@ CASES = [
     # up on X: the message is passed on as Qt would have written it.
     Case('a message of no category', {'WAYLAND_DISPLAY': 'nowhere'}, comes_up=True, qt=[NO_WAYLAND]),
     *[scale_set_aside(value) for value in ('0', '-1', 'nan', 'inf', '1e308', '8.001', '1000', 'abc')],
+    # The words of a failure name what was tried, not what Qt tries by default.
+    *[Case(f'no Wayland compositor at {name}', {'QT_QPA_PLATFORM': platform, 'WAYLAND_DISPLAY': name},
+           comes_up=False, first=f'no Wayland compositor to connect to at {name}')
+      for platform, name in (('wayland', 'elsewhere'), ('wayland-egl', '/nonexistent/wayland-1'))],
+    Case('the first of two missing platforms', {'QT_QPA_PLATFORM': 'nonesuch;bogus'}, comes_up=False,
+         first='there is no platform plugin "nonesuch" named by QT_QPA_PLATFORM'),
     Case('a scale too small to show the window', {'QT_SCALE_FACTOR': '0.0001'}, comes_up=False,
          first='the main window cannot be shown: the platform "xcb" gave it no place on the screen'),
     Case('an empty program name', argv0='', comes_up=True),
