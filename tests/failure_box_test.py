@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
-from form import controls  # noqa: E402
+import design  # noqa: E402
 from xsession import Session  # noqa: E402
 
 # How long a state must hold to count as settled: well past the focus and
@@ -115,7 +115,7 @@ DISMISSALS = {
 def play(session, exe, managed, fails, dismissal):
     where = (f'{"under a window manager" if managed else "with no window manager"}, failing {fails}, '
              f'dismissed by {dismissal}')
-    button = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in controls() if cls == 'TButton'}['LK']
+    button = design.button_centres()['LK']
     board = Board(session, exe)
     check(board.wait_for((0, 0)) == (0, 0), f'{where}: the board did not start afresh')
     for _ in range(4):
