@@ -6,10 +6,10 @@ tree and the notifications on its bus, as a screen reader would.
 
 Starts its own Xvfb and a private D-Bus session (the accessibility bus comes up
 on demand inside it), and stops everything it started. The program runs in
-LOCALE (C.UTF-8 unless given), whose decimal mark MARK the numbers show and
-are said with.
+LOCALE (C.UTF-8 unless given), whose decimal mark DECIMAL_MARK the numbers
+show and are said with.
 
-    e2e_test.py PROGRAM [LOCALE MARK]"""
+    e2e_test.py PROGRAM [LOCALE DECIMAL_MARK]"""
 
 import os
 import subprocess
@@ -24,12 +24,12 @@ from xsession import Session  # noqa: E402
 
 MOVES = {"Punch", "LowKick", "HighKick"}
 SPOKEN = {"Punch": "Punch", "LowKick": "Low Kick", "HighKick": "High Kick"}
-LOCALE, MARK = sys.argv[2:4] if len(sys.argv) > 3 else ("C.UTF-8", ".")
+LOCALE, DECIMAL_MARK = sys.argv[2:4] if len(sys.argv) > 3 else ("C.UTF-8", ".")
 
 
 def marked(text):
     """A number text with the locale's decimal mark."""
-    return text.replace(".", MARK)
+    return text.replace(".", DECIMAL_MARK)
 
 
 def number(value):
