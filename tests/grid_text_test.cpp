@@ -65,7 +65,7 @@ class GridTextTest : public QObject {
             for (int c = 0; c < Grid->columnCount(); ++c) {
                 const QString text = Grid->Cells(c, r);
                 const QRect cell = CellRect(Grid, c, r);
-                const QRect ink = metrics.boundingRect(text);
+                const QRect ink = metrics.tightBoundingRect(text);
                 const int width = std::max(metrics.horizontalAdvance(text), ink.x() + ink.width());
                 const QString what = QString("cell %1, %2 \"%3\" %4: %5 px of text in %6 px with margins of %7")
                                          .arg(c)

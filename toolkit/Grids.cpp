@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace {
@@ -242,12 +243,28 @@ void TStringGrid::ShareWidths()
             designed += design[c];
     }
     design[count - 1] = std::max(0, total - designed);  // the last column takes what is left
-    // The widest heading of each column, ink past the last advance included.
+    // The widest heading of each column: the sum of its characters' advances,
+    // which kerning only narrows, and the last one's ink past its advance.
+    // Shaping every heading to measure it would cost a hundredth of the
+    // start-up; the headings share most of their characters.
+    std::array<int, 256> latin1;
+    latin1.fill(-1);
+    const auto advance = [&](QChar Char) {
+        if (Char.unicode() >= latin1.size())
+            return metrics.horizontalAdvance(Char);
+        int& known = latin1[Char.unicode()];
+        if (known < 0)
+            known = metrics.horizontalAdvance(Char);
+        return known;
+    };
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < count; ++c)
             if (const QTableWidgetItem* cell = item(r, c); cell && IsHeading(c, r) && !cell->text().isEmpty()) {
-                const QRect ink = metrics.boundingRect(cell->text());
-                text[c] = std::max({text[c], metrics.horizontalAdvance(cell->text()), ink.x() + ink.width()});
+                const QString heading = cell->text();
+                int width = std::max(0, -metrics.rightBearing(heading.back()));
+                for (const QChar ch : heading)
+                    width += advance(ch);
+                text[c] = std::max(text[c], width);
             }
     const auto needs = [&](int Margin) {
         QList<int> need(count, 0);
