@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
-from form import controls  # noqa: E402
+import design  # noqa: E402
 from xsession import Session  # noqa: E402
 
 # How long a state must hold to count as settled: well past the focus and
@@ -95,7 +95,7 @@ class Board:
 
 def play(exe, managed, fails):
     where = f'{"under a window manager" if managed else "with no window manager"}, failing {fails}'
-    button = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in controls() if cls == 'TButton'}['LK']
+    button = design.button_centres()['LK']
     with Session(800, 800) as session:
         if managed:
             session.start_window_manager()
