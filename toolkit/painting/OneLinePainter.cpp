@@ -21,7 +21,7 @@ bool DrawsItemsAsCommonStyle(const QStyle& Style)
 
 }  // namespace
 
-bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style)
+bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style, int Margin)
 {
     if (!DrawsItemsAsCommonStyle(*Style))
         return false;
@@ -29,7 +29,8 @@ bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const Q
         (Option.state & QStyle::State_Editing))
         return false;
 
-    const int margin = Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Option.widget) + 1;
+    const int margin =
+        Margin >= 0 ? Margin : Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Option.widget) + 1;
     const QRect textRect = Option.rect.adjusted(margin, 0, -margin, 0);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);

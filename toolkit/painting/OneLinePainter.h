@@ -12,5 +12,7 @@ class QStyleOptionViewItem;
 // text and the focus frame, pixel for pixel, but with one text layout where
 // the style makes three (one to size the text, one to place it, one to draw
 // it), which are most of a repaint's cost. False, having drawn nothing, for
-// whatever else; the style then draws the item itself.
-bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style);
+// whatever else; the style then draws the item itself. A Margin of 0 or more
+// leaves that many pixels on either side of the text in place of the style's
+// own margin, for a grid whose columns are too narrow for the style's.
+bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style, int Margin = -1);
