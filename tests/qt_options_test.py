@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, fail, run  # noqa: E402
+from waiting import TIMEOUT  # noqa: E402
 from xsession import Session  # noqa: E402
 
 
@@ -19,7 +20,7 @@ def without_window(exe, options, **env):
     environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
     environment['LC_ALL'] = 'C.UTF-8'  # the test's locale, not the machine's
     environment.update(env)
-    done = subprocess.run([exe, *options], env=environment, capture_output=True, text=True, timeout=10)
+    done = subprocess.run([exe, *options], env=environment, capture_output=True, text=True, timeout=TIMEOUT)
     return done.returncode, done.stdout + done.stderr
 
 
