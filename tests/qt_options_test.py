@@ -44,12 +44,12 @@ def main():
         # Without a display, "-platform offscreen" would let Qt start anyway.
         status, message = without_window(exe, options)
         check(status == 1, f'without a display: exit status {status}, not 1: {message}')
-        check('no display to open' in (message.splitlines() or [''])[0], f'unexpected message: {message}')
+        check('no display to open' in (message.splitlines() or [''])[-1], f'unexpected message: {message}')
 
         # A display that is not there ends the program the same way, with no core dump.
         status, message = without_window(exe, options, DISPLAY=':65000')
         check(status == 1, f'with a dead display: exit status {status}, not 1: {message}')
-        check('cannot open the display :65000' in (message.splitlines() or [''])[0], f'unexpected message: {message}')
+        check('cannot open the display :65000' in (message.splitlines() or [''])[-1], f'unexpected message: {message}')
 
         # On a display, the window looks the same pixel for pixel with and without them.
         plain = screenshot(session, exe, [], 'plain')

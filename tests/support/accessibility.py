@@ -35,6 +35,8 @@ class SessionBus:
             return
 
         def gone():
+            # The daemon stays in its group, a zombie, until it is reaped.
+            self.daemon.poll()
             try:
                 os.killpg(self.daemon.pid, 0)
             except ProcessLookupError:
