@@ -23,7 +23,7 @@ import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
-from waiting import TIMEOUT  # noqa: E402
+from waiting import TIMEOUT, wait_for  # noqa: E402
 from xsession import Session  # noqa: E402
 from Xlib import Xatom  # noqa: E402
 
@@ -40,11 +40,12 @@ class Case:
     program's (for a failed start, the last) and Qt's lines before it."""
 
     def __init__(self, name, env=None, *, comes_up, ours=None, qt=(), argv0=None, stderr_closed=False,
-                 resources=None, depth=24):
+                 resources=None, depth=24, crash=None):
         self.name, self.env, self.comes_up = name, env or {}, comes_up
         self.ours, self.qt = ours, qt
         self.argv0, self.stderr_closed = argv0, stderr_closed
         self.resources, self.depth = resources, depth
+        self.crash = crash  # a signal sent once the program has connected to SILENT
 
 
 def set_aside(variable, value, using='1', rule=RULE):
@@ -60,9 +61,9 @@ def too_large(name, env, scale, set_by, resources=None):
 NO_WAYLAND = 'Failed to create wl_display (No such file or directory)'
 STYLE_WARNING = "QApplication: invalid style override 'garbage' passed, ignoring it."
 FATAL_WARNING = 'Qt stopped at a warning that QT_FATAL_WARNINGS makes fatal'
-# A compositor socket in the runtime folder that takes each connection and
-# closes it at once.
-CLOSING = 'wayland-closing'
+# Compositor sockets in the runtime folder: one takes each connection and
+# closes it at once, the other keeps it and never answers.
+CLOSING, SILENT = 'wayland-closing', 'wayland-silent'
 CASES = [
     Case('no display', {'DISPLAY': UNSET}, comes_up=False,
          ours='no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set',
@@ -84,6 +85,10 @@ CASES = [
     Case('a compositor that closes the connection', {'QT_QPA_PLATFORM': 'wayland', 'WAYLAND_DISPLAY': CLOSING},
          comes_up=False, ours=f'the Wayland compositor at {CLOSING} closed the connection',
          qt=['The Wayland connection broke. Did the Wayland compositor die?']),
+    # Qt waits for the compositor's first answer: a crash there, as Qt 6.4's
+    # xcb plugin has when the X connection is cut at that point.
+    Case('a crash while Qt starts', {'QT_QPA_PLATFORM': 'wayland', 'WAYLAND_DISPLAY': SILENT},
+         crash=signal.SIGSEGV, comes_up=False, ours='Qt crashed while starting (Segmentation fault)'),
     Case('a platform with no screen', {'QT_QPA_PLATFORM': 'linuxfb:fb=/nonexistent/fb0'}, comes_up=False,
          ours='the platform "linuxfb" came up with no screen',
          qt=['Failed to open framebuffer /nonexistent/fb0 (No such file or directory)']),
@@ -124,8 +129,9 @@ CASES = [
 ]
 
 
-def closing_compositor(path):
-    """A socket at path that takes each connection and closes it at once."""
+def compositor(path, keep):
+    """A socket at path that takes each connection and closes it at once, or
+    puts it in keep, never to answer."""
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(path)
     listener.listen(8)
@@ -133,7 +139,10 @@ def closing_compositor(path):
     def serve():
         while True:
             connection, _ = listener.accept()
-            connection.close()
+            if keep is None:
+                connection.close()
+            else:
+                keep.append(connection)
     threading.Thread(target=serve, daemon=True).start()
 
 
@@ -194,8 +203,12 @@ def play(session, exe, case, home, tools):
     if case.resources:
         session.root.change_property(session.atom('RESOURCE_MANAGER'), Xatom.STRING, 8, case.resources.encode())
         session.x.sync()
+    held = len(session.silent)
     program = start(session, exe, case, home, tools)
     try:
+        if case.crash:
+            wait_for('the program at the silent compositor', lambda: len(session.silent) > held)
+            program.send_signal(case.crash)
         window = session.window_of(program)
     except RuntimeError as error:
         window = None
@@ -245,8 +258,10 @@ def main():
         try:
             for number, case in enumerate(CASES):
                 if case.depth not in sessions:
-                    sessions[case.depth] = Session(800, 800, case.depth)
-                    closing_compositor(os.path.join(sessions[case.depth].folder.name, CLOSING))
+                    session = sessions[case.depth] = Session(800, 800, case.depth)
+                    session.silent = []
+                    compositor(os.path.join(session.folder.name, CLOSING), None)
+                    compositor(os.path.join(session.folder.name, SILENT), session.silent)
                 session = sessions[case.depth]
                 home = os.path.join(homes, str(number))
                 os.mkdir(home)
