@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -158,6 +157,8 @@ void CatchCrashes()
 
 void EndStart()
 {
+    if (!QtHandler)
+        return;
     for (std::size_t i = 0; i < std::size(CrashSignals); ++i)
         sigaction(CrashSignals[i], &PreviousActions[i], nullptr);
     qInstallMessageHandler(std::exchange(QtHandler, nullptr));
@@ -165,17 +166,16 @@ void EndStart()
 
 // The start ends once the window's first expose has been handled, which is
 // when Qt paints it the first time: what goes wrong there, as on a display
-// of 256 colours, still ends the start.
+// of 256 colours, still ends the start. It ends at the latest with the window.
 class FirstExpose : public QObject {
 public:
     using QObject::QObject;
+    ~FirstExpose() override { EndStart(); }
 
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed()) {
-            QTimer::singleShot(0, [] { EndStart(); });
+        if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed())
             deleteLater();
-        }
         return false;
     }
 };
@@ -184,6 +184,7 @@ public:
 
 std::unique_ptr<QApplication> StartToolkit()
 {
+    EndStart();  // one whose toolkit has gone, with no window shown
     HoldStandardDescriptors();
     SetAsideUnsoundScales();
     StartNoSessionBus();
