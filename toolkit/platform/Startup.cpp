@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -184,7 +186,7 @@ public:
 
 std::unique_ptr<QApplication> StartToolkit()
 {
-    EndStart();  // one whose toolkit has gone, with no window shown
+    EndStart();  // of a toolkit before this one that went before it showed a window
     HoldStandardDescriptors();
     SetAsideUnsoundScales();
     StartNoSessionBus();
