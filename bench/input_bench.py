@@ -17,12 +17,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'support'))
+import design  # noqa: E402
 from xsession import Session  # noqa: E402
 from Xlib import X  # noqa: E402
 from Xlib.ext import damage, xtest  # noqa: E402
 
-# The buttons' centres in the client area, as the form lays them out.
-BUTTONS = [(8 + 37, 280 + 12), (8 + 37, 312 + 12), (8 + 37, 344 + 12)]
+# The buttons' centres in the client area, as the designer laid them out.
+BUTTONS = [design.button_centres()[caption] for caption in ('P', 'LK', 'HK')]
 QUIET = 0.04  # no damage for this long: the frame is done
 
 
@@ -55,10 +56,11 @@ def main():
         x.damage_query_version()
         session.damage_event = x.query_extension('DAMAGE').first_event + damage.DamageNotifyCode
         windows = []
-        for command, left in ((program, 288), (stock, 720)):
+        program_left, top = design.FRAME_POSITION
+        for command, left in ((program, program_left), (stock, 720)):
             process = session.start([command])
             window = session.window_of(process)
-            window.configure(x=left, y=110)  # side by side; no window manager places them
+            window.configure(x=left, y=top)  # side by side; no window manager places them
             x.sync()
             session.screenshot(window, os.path.basename(command))  # painted and holding still
             windows.append(window)

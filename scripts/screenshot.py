@@ -13,7 +13,7 @@ import time
 
 TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 sys.path.insert(0, os.path.join(TOP, 'tests', 'support'))
-import form  # noqa: E402
+import design  # noqa: E402
 from xsession import Session  # noqa: E402
 
 # P, LK, HK, P, LK, HK, P, LK: a pattern the table soon picks up.
@@ -23,7 +23,7 @@ MOVES = 'P', 'LK', 'HK', 'P', 'LK', 'HK', 'P', 'LK'
 def main():
     exe = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, 'build', 'app', 'movepredictor')
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, 'docs', 'screenshot.png')
-    buttons = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in form.controls() if cls == 'TButton'}
+    buttons = design.button_centres()
     with Session(800, 800) as session:
         program = session.start([exe])
         window = session.window_of(program)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
+#include "Design.h"
 #include "Main.h"
 
 #include <QFontInfo>
@@ -9,7 +10,6 @@
 #include <QTest>
 
 #include <cstdlib>
-#include <utility>
 
 // Every label shows its whole caption in whatever face fontconfig gives for
 // the form's font: when the window is created, once it is shown and after
@@ -37,21 +37,18 @@ class CaptionTest : public QObject {
 
     static void ExpectWhole(const TForm1* Form, const QString& When)
     {
-        // The designed corners, as the window test holds them to.
-        const std::pair<const TLabel*, QPoint> labels[] = {
-            {Form->Label1, {104, 352}},  {Form->Label3, {104, 328}}, {Form->Label4, {104, 304}},
-            {Form->Label5, {168, 328}},  {Form->Label6, {168, 304}}, {Form->Label8, {168, 352}},
-            {Form->Label2, {104, 376}},  {Form->Label7, {168, 376}}, {Form->Label9, {256, 352}},
-            {Form->Label10, {256, 376}},
-        };
-        for (const auto& [label, corner] : labels) {
+        for (const DesignControl& designed : Design::Controls) {
+            if (designed.Class != "TLabel")
+                continue;
+            const auto* label = Form->findChild<const TLabel*>(Design::Text(designed.Name));
+            QVERIFY2(label, qPrintable(Design::Text(designed.Name)));
             const QString what =
                 QString("%1 \"%2\" %3, %4 wide").arg(label->objectName(), label->text(), When).arg(label->width());
             QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), qPrintable(what));
             QVERIFY2(InkPast(label) < 0, qPrintable(what));
-            QVERIFY2(label->pos() == corner, qPrintable(what));
-            QVERIFY2(label->height() == 13, qPrintable(what));
-            QVERIFY2(label->font().pixelSize() == 11, qPrintable(what));
+            QVERIFY2(label->pos() == designed.Geometry.topLeft(), qPrintable(what));
+            QVERIFY2(label->height() == designed.Geometry.height(), qPrintable(what));
+            QVERIFY2(label->font().pixelSize() == Design::FontPixels, qPrintable(what));
         }
         // A caption grown past its design width must not run into the next control.
         const QList<QWidget*> controls = Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -80,6 +77,11 @@ private slots:
         ExpectWhole(form, "at creation");
         if (QTest::currentTestFailed())
             return;
+        // Before the first show no board has been drawn: the designer's captions.
+        for (const DesignControl& designed : Design::Controls)
+            if (designed.Class == "TLabel")
+                QCOMPARE(form->findChild<const TLabel*>(Design::Text(designed.Name))->text(),
+                         Design::Text(designed.Caption));
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         ExpectWhole(form, "once shown");

@@ -15,6 +15,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import accessibility  # noqa: E402
 from check import check, fail, passed, run  # noqa: E402
+from design import corner  # noqa: E402
 from waiting import SETTLE  # noqa: E402
 from xsession import Session  # noqa: E402
 
@@ -81,12 +82,11 @@ def play(session, bus, exe):
 
     buttons = wait_for("the three buttons on the accessibility bus", all_buttons)
 
-    # The value labels by where they stand: the A, B, prediction and
-    # random rows at 304, 328, 352, 376, values at 168 and rates at 256.
+    # The labels by where they stand, as the designer placed them.
     def labels():
         return {position(n): n.name for n in find(pyatspi.ROLE_LABEL)}
 
-    PREDICTION, GUESS, MOVED, RANDOM_RATE = (168, 352), (168, 376), (256, 352), (256, 376)
+    PREDICTION, GUESS, MOVED, RANDOM_RATE = (corner(n) for n in ("Label8", "Label7", "Label9", "Label10"))
     wait_for("the first board", lambda: labels().get(MOVED) == "na")
     table = wait_for("the grid on the accessibility bus", lambda: find(pyatspi.ROLE_TABLE))[0].queryTable()
 
@@ -126,10 +126,10 @@ def play(session, bus, exe):
 
     shown = labels()
     expected = {
-        (104, 304): "A:", (168, 304): "HighKick",
-        (104, 328): "B:", (168, 328): "Punch",
-        (104, 352): "Prediction:", (104, 376): "Random:",
-        (256, 352): "%.3f" % (hits[PREDICTION] / 3), (256, 376): "%.3f" % (hits[GUESS] / 3),
+        corner("Label4"): "A:", corner("Label6"): "HighKick",
+        corner("Label3"): "B:", corner("Label5"): "Punch",
+        corner("Label1"): "Prediction:", corner("Label2"): "Random:",
+        MOVED: "%.3f" % (hits[PREDICTION] / 3), RANDOM_RATE: "%.3f" % (hits[GUESS] / 3),
     }
     for place, text in expected.items():
         if shown.get(place) != text:
@@ -141,14 +141,14 @@ def play(session, bus, exe):
     # What each shows, as a screen reader announces it beside the text.
     by_place = {position(n): n.description for n in find(pyatspi.ROLE_LABEL)}
     for place, description in {
-        (168, 304): "the move before your last one",
-        (168, 328): "your last move",
-        (168, 352): "the predicted next move",
-        (168, 376): "the random guess of your next move",
-        (256, 352): "hit rate of the predictions. Prediction: %d %s in 3 moves; a random guess hits 1 in 3 on average"
-                    % (hits[PREDICTION], "hit" if hits[PREDICTION] == 1 else "hits"),
-        (256, 376): "hit rate of the random guesses. Random guess: %d %s in 3 moves; on average it hits 1 in 3"
-                    % (hits[GUESS], "hit" if hits[GUESS] == 1 else "hits"),
+        corner("Label6"): "the move before your last one",
+        corner("Label5"): "your last move",
+        PREDICTION: "the predicted next move",
+        GUESS: "the random guess of your next move",
+        MOVED: "hit rate of the predictions. Prediction: %d %s in 3 moves; a random guess hits 1 in 3 on average"
+               % (hits[PREDICTION], "hit" if hits[PREDICTION] == 1 else "hits"),
+        RANDOM_RATE: "hit rate of the random guesses. Random guess: %d %s in 3 moves; on average it hits 1 in 3"
+                     % (hits[GUESS], "hit" if hits[GUESS] == 1 else "hits"),
     }.items():
         if by_place.get(place) != description:
             fail("label at %s is described as %r, not %r" % (place, by_place.get(place), description))

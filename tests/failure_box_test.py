@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
-from form import controls  # noqa: E402
+import design  # noqa: E402
 from waiting import TIMEOUT, ended, settled, wait_for  # noqa: E402
 from xsession import Session  # noqa: E402
 
@@ -86,7 +86,7 @@ class Board:
 
 def play(exe, managed, fails):
     where = f'{"under a window manager" if managed else "with no window manager"}, failing {fails}'
-    button = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in controls() if cls == 'TButton'}['LK']
+    button = design.button_centres()['LK']
     with Session(800, 800) as session:
         if managed:
             session.start_window_manager()

@@ -17,14 +17,15 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from accessibility import SessionBus, labels, main_window, wait_for  # noqa: E402
 from check import check, run  # noqa: E402
-from form import controls  # noqa: E402
+import design  # noqa: E402
 from xsession import Session  # noqa: E402
 
 MOVES = 'Punch', 'LowKick', 'HighKick'
 CAPTIONS = {'Punch': 'P', 'LowKick': 'LK', 'HighKick': 'HK'}
 # From the reset's Punch, Punch: every pair but that one, each once.
 PLAYED = 'LowKick', 'HighKick', 'Punch', 'HighKick', 'HighKick', 'LowKick', 'LowKick', 'Punch'
-A, B, PREDICTION, GUESS = (168, 304), (168, 328), (168, 352), (168, 376)
+# Where the labels of the two last moves, the prediction and the guess stand.
+A, B, PREDICTION, GUESS = (design.corner(label) for label in ('Label6', 'Label5', 'Label8', 'Label7'))
 
 
 def glibc_rand(count):
@@ -43,7 +44,7 @@ def main():
     draws = glibc_rand(2 * len(PLAYED))
     # The values glibc's manual pages and every unseeded C program show.
     check(draws[:2] == [1804289383, 846930886], f'the model of rand() starts {draws[:2]}')
-    buttons = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in controls() if cls == 'TButton'}
+    buttons = design.button_centres()
     with Session(800, 800) as session, SessionBus(session) as bus:
         program = session.start([sys.argv[1]], **bus.program_environment())
         window = session.window_of(program)

@@ -11,9 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
+import design  # noqa: E402
 from xsession import Session  # noqa: E402
-
-FRAME_POSITION = 288, 110
 
 
 def main():
@@ -28,7 +27,7 @@ def main():
             frame = session.frame(window)
             check(managed == (frame != window), f'{where}, the window has {"no" if managed else "a"} frame')
             left, top, _, _ = session.geometry(frame)
-            check((left, top) == FRAME_POSITION, f'{where}, the frame is at {left}, {top}')
+            check((left, top) == design.FRAME_POSITION, f'{where}, the frame is at {left}, {top}')
             check(session.close_program(program, window) == 0, f'{where}, closing did not end with status 0')
 
 

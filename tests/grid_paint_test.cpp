@@ -5,6 +5,7 @@
 // with a built-in style, which the grid's own painting takes, and one with the
 // same style behind a proxy, which leaves every cell to the style.
 
+#include "Design.h"
 #include "Grids.h"
 
 #include <QApplication>
@@ -39,10 +40,10 @@ class GridPaintTest : public QObject {
     // Laid out as the main window's board: a heading row, nine rows of numbers.
     static void Fill(TStringGrid& Grid, const QString& Wide)
     {
-        Grid.setRowCount(10);
-        Grid.setFixedCols(0);
+        Grid.setRowCount(Design::Grid.Rows);
+        Grid.setFixedCols(Design::Grid.FixedCols);
         Grid.setColWidths("60 60 71 71 71");
-        Grid.resize(337, 265);
+        Grid.resize(Design::Control(Design::Grid.Name).Geometry.size());
         const char* const names[] = {"Punch", "Low Kick", "High Kick"};
         Grid.SetCells(0, 0, "A");
         Grid.SetCells(1, 0, "B");

@@ -20,7 +20,7 @@ from Xlib import Xatom
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import fail, run  # noqa: E402
-import form  # noqa: E402
+import design  # noqa: E402
 from xsession import Session  # noqa: E402
 
 
@@ -111,7 +111,7 @@ def main():
                 fail('the window has no 32 x 32 icon of the red glove')
             shot = session.screenshot(window, 'packaged')
             _, _, width, height = session.geometry(window)
-            if (width, height) != form.client_size():
+            if (width, height) != design.CLIENT_SIZE:
                 fail(f'the window is {width} x {height}')
             status = session.close_program(program, window)
             if status != 0:

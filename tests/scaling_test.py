@@ -5,7 +5,7 @@ control where twice its place puts it, and nothing drawn at one scale missing
 at the other. The program plays the same moves at both scales on a display of
 its own; the screenshots are compared.
 
-    scaling_test.py PROGRAM MAIN_UI SHOTS   SHOTS: a folder for the screenshots"""
+    scaling_test.py PROGRAM SHOTS   SHOTS: a folder for the screenshots"""
 
 import os
 import re
@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, passed, run  # noqa: E402
-import form  # noqa: E402
+import design  # noqa: E402
 from xsession import Session  # noqa: E402
 
 # How far, in pixels of the 2x screenshot, a control's edge may stray from
@@ -80,11 +80,11 @@ def drawn_at_one_scale_only(a, b, width, height):
     return lonely
 
 
-def play_and_shoot(session, program, shots, scale, controls):
+def play_and_shoot(session, program, shots, scale):
     """Plays MOVES at the given scale; the screenshot and the window's size."""
     running = session.start([program], QT_SCALE_FACTOR=str(scale))
     window = session.window_of(running)
-    buttons = {text: (x + w // 2, y + h // 2) for _, cls, text, (x, y, w, h) in controls if cls == 'TButton'}
+    buttons = design.button_centres()
     for move in MOVES:
         cx, cy = buttons[move]
         session.click(window, cx * scale, cy * scale)
@@ -97,28 +97,28 @@ def play_and_shoot(session, program, shots, scale, controls):
 
 
 def main():
-    program, main_ui, shots = sys.argv[1:4]
+    program, shots = sys.argv[1:3]
     os.makedirs(shots, exist_ok=True)
-    controls = form.controls(main_ui)
     with Session(1400, 1500) as session:
-        one, size1 = play_and_shoot(session, program, shots, 1, controls)
-        two, size2 = play_and_shoot(session, program, shots, 2, controls)
+        one, size1 = play_and_shoot(session, program, shots, 1)
+        two, size2 = play_and_shoot(session, program, shots, 2)
     print(f'window {size1[0]} x {size1[1]} at 1x, {size2[0]} x {size2[1]} at 2x; screenshots in {shots}')
     check(size2 == (2 * size1[0], 2 * size1[1]), 'the window at 2x is not twice its size at 1x')
-    compare(one, two, controls)
+    compare(one, two, design.CONTROLS)
     if passed():
         print('the window at 2x is the window at 1x, twice the size')
 
 
 def compare(one, two, controls):
 
-    # At 1x every control is drawn where the form description puts it.
+    # At 1x every control is drawn where the designer put it.
     drawn1 = controls_drawn(one, 2)
     drawn2 = controls_drawn(two, 4)
     check(len(drawn1) == len(controls), f'{len(drawn1)} things drawn at 1x for {len(controls)} controls')
     named = {}
-    for name, cls, _, (x, y, w, h) in controls:
-        if cls == 'TLabel':
+    for control in controls:
+        name, (x, y, w, h) = control.name, control.rect
+        if control.cls == 'TLabel':
             # A label's width follows its text: its ink starts at its left edge
             # and keeps within its height.
             box = [b for b in drawn1 if x <= b[0] <= x + 2 and y <= b[1] and b[3] <= y + h]

@@ -23,12 +23,13 @@ import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
+import design  # noqa: E402
 from waiting import TIMEOUT, wait_for  # noqa: E402
 from xsession import Session  # noqa: E402
 from Xlib import Xatom  # noqa: E402
 
 NAME = 'movepredictor'
-SIZE = 354, 613  # the window's size at scale 1
+SIZE = design.CLIENT_SIZE  # the window's size at scale 1
 UNSET = None
 RULE = 'a scale factor is above 0 and at most 8'
 

@@ -6,8 +6,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+
+#include <string_view>
+#include <utility>
 
 // The main window on the offscreen platform, driven through real mouse clicks
 // and keyboard presses.
@@ -31,6 +36,18 @@ class WindowTest : public QObject {
     }
 
     static void Click(TButton* button) { MainWindow::Click(button); }
+
+    // Whether Caption shows whole, on one line, in the room the style leaves
+    // for a caption inside Button's frame.
+    static bool CaptionFits(const TButton* Button, const QString& Caption)
+    {
+        QStyleOptionButton option;
+        option.initFrom(Button);
+        option.text = Caption;
+        const QRect room = Button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, Button);
+        const QFontMetrics fm(Button->font());
+        return fm.horizontalAdvance(Caption) <= room.width() && fm.height() <= room.height();
+    }
 
     // Focus moves to another application: no window of ours has it.
     void SwitchToAnotherApplication()
@@ -72,6 +89,19 @@ private slots:
         QCOMPARE(Game().OutcomeCount(ContextIndex(Move::Punch, Move::Punch), Move::LowKick), 34);
         QCOMPARE(Game().OutcomeCount(ContextIndex(Move::Punch, Move::LowKick), Move::HighKick), 34);
         QCOMPARE(Game().OutcomeCount(ContextIndex(Move::LowKick, Move::HighKick), Move::Punch), 34);
+    }
+
+    // Where the tests that click on a real screen click: the middle of each
+    // button as designed.
+    void aClickAtAButtonsDesignedCentrePlaysIt()
+    {
+        const std::pair<std::string_view, Move> buttons[] = {
+            {"Button3", Move::HighKick}, {"Button1", Move::Punch}, {"Button2", Move::LowKick}};
+        for (const auto& [name, move] : buttons) {
+            Window.ClickAtDesignedCentre(name);
+            QCOMPARE(Game().MoveB(), move);
+        }
+        QCOMPARE(Game().MovesPlayed(), 3);
     }
 
     void clicksAreMoves()
@@ -142,12 +172,22 @@ private slots:
 
     void tabMovesFocusInDesignOrder()
     {
-        Form->StringGrid1->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), Form->StringGrid1);
-        const QWidget* expected[] = {Form->Button1, Form->Button2, Form->Button3, Form->StringGrid1};
-        for (const QWidget* next : expected) {
+        // The controls that take the focus, by their tab order: Tab from the
+        // last goes round to the first.
+        QMap<int, QString> stops;
+        for (const DesignControl& designed : Design::Controls)
+            if (designed.TabOrder >= 0)
+                stops.insert(designed.TabOrder, Design::Text(designed.Name));
+        QCOMPARE(stops.size(), 4);
+        QWidget* const first = Form->findChild<QWidget*>(stops.first());
+        QVERIFY(first);
+        first->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QStringList expected = stops.values().mid(1);
+        expected << stops.first();
+        for (const QString& next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next);
+            QCOMPARE(QApplication::focusWidget()->objectName(), next);
         }
         for (TLabel* label : Form->findChildren<TLabel*>())
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
@@ -169,9 +209,10 @@ private slots:
     void theGridIsNotEditable()
     {
         TStringGrid* grid = Form->StringGrid1;
-        QCOMPARE(grid->columnCount(), 5);
-        QCOMPARE(grid->rowCount(), 10);
-        QCOMPARE(grid->FixedCols(), 0);
+        QCOMPARE(grid->objectName(), Design::Text(Design::Grid.Name));
+        QCOMPARE(grid->columnCount(), Design::Grid.Columns);
+        QCOMPARE(grid->rowCount(), Design::Grid.Rows);
+        QCOMPARE(grid->FixedCols(), Design::Grid.FixedCols);
         QVERIFY(grid->horizontalHeader()->isHidden());
         QVERIFY(grid->verticalHeader()->isHidden());
         grid->SetCells(2, 3, "0.330");
@@ -187,30 +228,26 @@ private slots:
 
     void theLayoutIsTheDesigners()
     {
-        QCOMPARE(Form->windowTitle(), QString("Form1"));
-        QCOMPARE(Form->size(), DesignClientSize);
-        QCOMPARE(Form->font().pixelSize(), 11);
-        struct Place {
-            QWidget* Control;
-            QRect Geometry;
-        };
-        const Place places[] = {
-            {Form->StringGrid1, {8, 8, 337, 265}},
-            {Form->Button1, {8, 280, 75, 25}},
-            {Form->Button2, {8, 312, 75, 25}},
-            {Form->Button3, {8, 344, 75, 25}},
-        };
-        for (const Place& p : places)
-            QCOMPARE(p.Control->geometry(), p.Geometry);
-        const std::pair<TLabel*, QPoint> labels[] = {
-            {Form->Label1, {104, 352}},  {Form->Label3, {104, 328}}, {Form->Label4, {104, 304}},
-            {Form->Label5, {168, 328}},  {Form->Label6, {168, 304}}, {Form->Label8, {168, 352}},
-            {Form->Label2, {104, 376}},  {Form->Label7, {168, 376}}, {Form->Label9, {256, 352}},
-            {Form->Label10, {256, 376}},
-        };
-        for (const auto& [label, corner] : labels) {
-            QCOMPARE(label->pos(), corner);
-            QCOMPARE(label->height(), 13);
+        QCOMPARE(Form->objectName(), Design::Text(Design::Window.Name));
+        QCOMPARE(Form->windowTitle(), Design::Text(Design::Window.Caption));
+        QCOMPARE(Form->size(), Design::ClientSize);
+        QCOMPARE(Form->font().pixelSize(), Design::FontPixels);
+        QCOMPARE(Form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
+                 qsizetype(std::size(Design::Controls)));
+        for (const DesignControl& designed : Design::Controls) {
+            const QString name = Design::Text(designed.Name);
+            const QWidget* control = Form->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+            QVERIFY2(control, qPrintable(name));
+            QCOMPARE(QString(control->metaObject()->className()), Design::Text(designed.Class));
+            if (designed.Class == "TLabel") {
+                // A label's width follows its caption.
+                QCOMPARE(control->pos(), designed.Geometry.topLeft());
+                QCOMPARE(control->height(), designed.Geometry.height());
+            } else {
+                QCOMPARE(control->geometry(), designed.Geometry);
+            }
+            if (const auto* button = qobject_cast<const TButton*>(control))
+                QCOMPARE(button->text(), Design::Text(designed.Caption));
         }
     }
 
@@ -246,8 +283,10 @@ private slots:
             QVERIFY2(fm.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->objectName()));
             QVERIFY2(fm.height() <= label->height(), qPrintable(label->objectName()));
         }
-        for (TButton* button : Form->findChildren<TButton*>())
-            QVERIFY(button->sizeHint().width() <= button->width() || button->text().size() <= 2);
+        for (TButton* button : Form->findChildren<TButton*>()) {
+            QVERIFY2(CaptionFits(button, button->text()), qPrintable(button->objectName()));
+            QVERIFY(!CaptionFits(button, button->text().repeated(12)));  // else the check above tells nothing
+        }
     }
 
     void theProgramsIconIsTheWindowsIcon()

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -26,11 +27,14 @@ QString Number(Real Value)
     return QString::fromLatin1(text, end - text);
 }
 
-QLabel* AddLabel(QWidget* Parent, const char* Text, int X, int Y, int Width)
+// A label where the designer put it, Width wide; with the designer's caption
+// unless it shows a value.
+QLabel* AddLabel(QWidget* Parent, std::string_view Name, int Width, bool Value = false)
 {
-    auto* label = new QLabel(QString::fromLatin1(Text), Parent);
+    const DesignControl& designed = Design::Control(Name);
+    auto* label = new QLabel(Value ? QString() : Design::Text(designed.Caption), Parent);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(X, Y, Width, 13);
+    label->setGeometry(QRect(designed.Geometry.topLeft(), QSize(Width, designed.Geometry.height())));
     return label;
 }
 
@@ -38,29 +42,30 @@ QLabel* AddLabel(QWidget* Parent, const char* Text, int X, int Y, int Width)
 
 StockWindow::StockWindow()
 {
-    setWindowTitle(QStringLiteral("Form1"));
-    resize(DesignClientSize);
-    move(DesignFramePosition);
+    setWindowTitle(Design::Text(Design::Window.Caption));
+    resize(Design::ClientSize);
+    move(Design::Window.FramePosition);
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(11);
+    f.setPixelSize(Design::FontPixels);
     setFont(f);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 
-    AddLabel(this, "Prediction:", 104, 352, 52);
-    AddLabel(this, "B:", 104, 328, 11);
-    AddLabel(this, "A:", 104, 304, 11);
+    // The captions as wide as the program's form makes them in this face.
+    AddLabel(this, "Label1", 52);
+    AddLabel(this, "Label3", 11);
+    AddLabel(this, "Label4", 11);
     // Wide enough for the longest text each will show.
-    MoveB = AddLabel(this, "", 168, 328, 80);
-    MoveA = AddLabel(this, "", 168, 304, 80);
-    Prediction = AddLabel(this, "", 168, 352, 80);
-    AddLabel(this, "Random:", 104, 376, 45);
-    Random = AddLabel(this, "", 168, 376, 80);
-    PredictionRate = AddLabel(this, "", 256, 352, 60);
-    RandomRate = AddLabel(this, "", 256, 376, 60);
+    MoveB = AddLabel(this, "Label5", 80, true);
+    MoveA = AddLabel(this, "Label6", 80, true);
+    Prediction = AddLabel(this, "Label8", 80, true);
+    AddLabel(this, "Label2", 45);
+    Random = AddLabel(this, "Label7", 80, true);
+    PredictionRate = AddLabel(this, "Label9", 60, true);
+    RandomRate = AddLabel(this, "Label10", 60, true);
 
-    Grid = new QTableWidget(10, 5, this);
-    Grid->setGeometry(8, 8, 337, 265);
+    Grid = new QTableWidget(Design::Grid.Rows, Design::Grid.Columns, this);
+    Grid->setGeometry(Design::Control(Design::Grid.Name).Geometry);
     Grid->horizontalHeader()->hide();
     Grid->verticalHeader()->hide();
     Grid->horizontalHeader()->setMinimumSectionSize(1);
@@ -89,10 +94,11 @@ StockWindow::StockWindow()
         }
     }
 
-    const char* const captions[MoveCount] = {"P", "LK", "HK"};
+    const std::string_view buttons[MoveCount] = {"Button1", "Button2", "Button3"};
     for (int m = 0; m < MoveCount; ++m) {
-        Buttons[m] = new QPushButton(QString::fromLatin1(captions[m]), this);
-        Buttons[m]->setGeometry(8, 280 + 32 * m, 75, 25);
+        const DesignControl& designed = Design::Control(buttons[m]);
+        Buttons[m] = new QPushButton(Design::Text(designed.Caption), this);
+        Buttons[m]->setGeometry(designed.Geometry);
         Buttons[m]->setAutoDefault(false);
         connect(Buttons[m], &QPushButton::clicked, this, [this, m] { Play(MoveFromCode(m)); });
     }

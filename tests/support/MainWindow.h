@@ -6,6 +6,7 @@
 // tests and benchmarks need to play the user's part.
 
 #include "Application.h"
+#include "Design.h"
 #include "Main.h"
 
 #include <qpa/qwindowsysteminterface.h>
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 class MainWindow {
 public:
@@ -55,6 +57,13 @@ public:
     {
         const QPoint centre = Button->mapTo(Form, Button->rect().center());
         QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    }
+
+    // The same, at the middle of the control Name as the designer placed it:
+    // what a test that clicks on the screen relies on.
+    void ClickAtDesignedCentre(std::string_view Name) const
+    {
+        QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, Qt::NoModifier, Design::Centre(Name));
     }
 
     // What a window manager reports when the focus moves to `window`, or to
