@@ -2,10 +2,17 @@
 #include "BoardTexts.h"
 #include "MainWindow.h"
 
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
+
+#include <QCursor>
+#include <QSet>
+#include <utility>
 
 #include <functional>
 
@@ -68,9 +75,207 @@ class BoardHelpTest : public QObject {
         return QAccessible::queryAccessibleInterface(Form->StringGrid1)->tableInterface();
     }
 
+    // What assistive tools are told, as Qt's bridge to them would be.
+    struct Told {
+        QAccessible::Event Type;
+        QAccessible::Role Role;
+        QString Name, ChildName;
+        bool ChildShowing;
+        int Row, Col;
+    };
+    static inline QList<Told> Heard;
+
+    static void Listen(QAccessibleEvent* Event)
+    {
+        QAccessibleInterface* source = Event->accessibleInterface();
+        if (!source)
+            return;
+        QAccessibleInterface* child = source->childCount() ? source->child(0) : nullptr;
+        QAccessibleTableCellInterface* cell = source->tableCellInterface();
+        Heard.append({Event->type(), source->role(), source->text(QAccessible::Name),
+                      child ? child->text(QAccessible::Name) : QString(), child && !child->state().invisible,
+                      cell ? cell->rowIndex() : -1, cell ? cell->columnIndex() : -1});
+    }
+
+    // The texts of the notifications shown since the last call.
+    static QStringList Notices()
+    {
+        QStringList notices;
+        for (const Told& told : std::exchange(Heard, {}))
+            if (told.Type == QAccessible::ObjectShow && told.Role == QAccessible::Notification) {
+                // The text is the showing child's: the name is left empty so
+                // that braille and the history have what it does not hold.
+                if (told.Name.isEmpty() && told.ChildShowing)
+                    notices << told.ChildName;
+                else
+                    notices << "named " + told.Name + ", its child " + told.ChildName;
+            }
+        return notices;
+    }
+
+    static QString Outcome(bool Hit) { return Hit ? "hit" : "missed"; }
+
+    // Qt tells the handler of every accessibility event, and the board
+    // finds an assistive tool listening.
+    static void ListenAsAScreenReader(bool On = true)
+    {
+        QAccessible::installUpdateHandler(On ? &Listen : nullptr);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(On);
+    }
+
 private slots:
     void init() { QVERIFY(Window.Open()); }
-    void cleanup() { Window.Close(); }
+    void cleanup()
+    {
+        ListenAsAScreenReader(false);
+        Heard.clear();
+        Window.Close();
+    }
+
+    // After every move, however it is played, a screen reader is told the
+    // move, whether the prediction and the guess pending before it hit, and
+    // the new prediction; a new game tells nothing.
+    void eachMoveIsAnnouncedInAFewWords()
+    {
+        ListenAsAScreenReader();
+        TButton* const buttons[] = {Form->Button1, Form->Button2, Form->Button3};
+        const std::pair<const char*, std::function<void(TButton*)>> ways[] = {
+            {"the mouse", [](TButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+            {"Space", [](TButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+            {"Return", [](TButton* b) { QTest::keyClick(b, Qt::Key_Return); }},
+            {"Enter", [](TButton* b) { QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier); }},
+            {"the press action",
+             [](TButton* b) {
+                 QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
+                     QAccessibleActionInterface::pressAction());
+             }},
+        };
+        // Each outcome pair at least once: the move is picked to give the one
+        // still missing where the pending prediction and guess allow it.
+        QSet<QString> outcomes;
+        int played = 0;
+        for (int round = 0; round < 60 && (outcomes.size() < 4 || round < 10); ++round) {
+            const Move predicted = Game().Prediction();
+            const Move guessed = Game().RandomGuess();
+            Move move = MoveFromCode(round % MoveCount);
+            for (int code = 0; code < MoveCount; ++code) {
+                const Move m = MoveFromCode(code);
+                if (!outcomes.contains(Outcome(m == predicted) + Outcome(m == guessed))) {
+                    move = m;
+                    break;
+                }
+            }
+            const auto& [way, press] = ways[round % std::size(ways)];
+            Notices();
+            buttons[Code(move)]->setFocus();
+            press(buttons[Code(move)]);
+            ++played;
+            QTRY_COMPARE(Game().MovesPlayed(), played);
+            const QString want = QString("%1, prediction %2, guess %3, predicting %4.")
+                                     .arg(GridText[Code(move)], Outcome(move == predicted), Outcome(move == guessed),
+                                          GridText[Code(Game().Prediction())]);
+            QCOMPARE(Notices(), QStringList{want});
+            outcomes << Outcome(move == predicted) + Outcome(move == guessed);
+            Q_UNUSED(way);
+        }
+        QCOMPARE(outcomes.size(), 4);
+        Form->FormActivate(Form);
+        QCOMPARE(Notices(), QStringList());
+    }
+
+    // Return and Enter play a focused button once a press, as Space does,
+    // however long the key is held; the button is never drawn as a default.
+    void returnAndEnterPressTheFocusedButtonOnce()
+    {
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+        int played = 0;
+        for (const auto& [key, modifiers] : keys) {
+            TButton* button = Form->Button2;
+            button->setFocus();
+            QTest::keyPress(button, key, modifiers);
+            QVERIFY(button->isDown());
+            // What a held key sends: repeated presses and releases.
+            for (int repeat = 0; repeat < 4; ++repeat)
+                for (QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                    QKeyEvent event(type, key, modifiers, QString(), true);
+                    QApplication::sendEvent(button, &event);
+                }
+            QCOMPARE(Game().MovesPlayed(), played);
+            QTest::keyRelease(button, key, modifiers);
+            QCOMPARE(Game().MovesPlayed(), ++played);
+            QCOMPARE(Game().MoveB(), Move::LowKick);
+            QVERIFY(!button->isDown());
+            for (TButton* b : {Form->Button1, Form->Button2, Form->Button3})
+                QVERIFY(!b->isDefault() && !b->autoDefault());
+        }
+        // Other keys still do what Qt's button does with them: nothing here.
+        QTest::keyClick(Form->Button2, Qt::Key_A);
+        QCOMPARE(Game().MovesPlayed(), played);
+    }
+
+    // Every cell of the marked row says first that it is the current pair,
+    // and no other cell says so; a screen reader that read it before a move
+    // is told that the cells whose row changed have new descriptions.
+    void theMarkedRowSaysItIsTheCurrentPair()
+    {
+        ListenAsAScreenReader();
+        const QString mark = "the current pair, your last two moves";
+        QAccessibleTableInterface* table = GridTable();
+        for (const char* moves : {"", "L", "H", "P", "P"}) {
+            const int before = Form->StringGrid1->Row();
+            Heard.clear();
+            Play(moves);
+            const int row = Form->StringGrid1->Row();
+            for (int r = 0; r < 10; ++r) {
+                for (int c = 0; c < 5; ++c) {
+                    const QString description = table->cellAt(r, c)->text(QAccessible::Description);
+                    const QString hint = Form->StringGrid1->CellHints(c, r);
+                    const QString want = r != row ? hint : hint.isEmpty() ? mark : mark + ". " + hint;
+                    QCOMPARE(description, want);
+                }
+            }
+            if (row != before) {
+                QSet<std::pair<int, int>> changed;
+                for (const Told& told : Heard)
+                    if (told.Type == QAccessible::DescriptionChanged && told.Row >= 0)
+                        changed << std::pair{told.Row, told.Col};
+                for (int c = 0; c < 5; ++c)
+                    QVERIFY(changed.contains({before, c}) && changed.contains({row, c}));
+            }
+        }
+        QCOMPARE(Form->StringGrid1->Row(), 1);  // after Punch, Punch
+        QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Description), mark);
+    }
+
+    // A tooltip left open over a number, or over a hit rate, follows what
+    // it tells after a move that moved no pointer.
+    void anOpenTooltipFollowsAMove()
+    {
+        TStringGrid* grid = Form->StringGrid1;
+        const QPoint cell = grid->visualRect(grid->model()->index(1, 3)).center();
+        struct Case {
+            const char* What;
+            QWidget* Under;
+            QPoint At;
+            std::function<QString()> Hint;
+        };
+        const Case cases[] = {
+            {"a cell", grid->viewport(), cell, [&] { return grid->CellHints(3, 1); }},
+            {"a rate", Form->Label9, Form->Label9->rect().center(), [&] { return Form->Label9->Hint(); }},
+        };
+        Form->Button1->setFocus();  // a change of focus closes a tooltip
+        for (const Case& c : cases) {
+            QCursor::setPos(c.Under->mapToGlobal(c.At));
+            const QString before = ToolTipAt(c.Under, c.At);
+            QVERIFY2(!before.isEmpty(), c.What);
+            QTest::keyClick(Form->Button1, Qt::Key_Space);  // Punch after Punch, Punch
+            QVERIFY2(QToolTip::isVisible(), c.What);
+            QVERIFY2(QToolTip::text() != before, c.What);
+            QCOMPARE(QToolTip::text(), c.Hint());
+        }
+        QCOMPARE(Game().MovesPlayed(), 2);
+    }
 
     void probabilityCellsShowTheirCountsAndThePrior()
     {
@@ -94,8 +299,10 @@ private slots:
         for (const Case& c : cases) {
             QCOMPARE(Form->StringGrid1->Cells(c.Col, c.Row), QString(c.Text));
             QCOMPARE(CellToolTip(c.Col, c.Row), QString(c.Hint));
-            // A screen reader reads the same hint as the cell's description.
-            QCOMPARE(table->cellAt(c.Row, c.Col)->text(QAccessible::Description), QString(c.Hint));
+            // A screen reader reads the same hint as the cell's description,
+            // after what the marked row says of itself.
+            const QString mark = c.Row == Form->StringGrid1->Row() ? "the current pair, your last two moves. " : "";
+            QCOMPARE(table->cellAt(c.Row, c.Col)->text(QAccessible::Description), mark + c.Hint);
         }
         QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Description), QString());
     }
@@ -148,10 +355,6 @@ private slots:
         Play(qPrintable(moves));
         QCOMPARE(Form->Label9->text(), rate);
         QCOMPARE(LabelToolTip(Form->Label9), hint);
-        // What a screen reader is told after a move says the same rates.
-        const QString told = rate == "na" ? "No hit rates before your first move."
-                                          : "Prediction hit rate " + rate + ", random " + Form->Label10->text() + ".";
-        QVERIFY2(MoveNotice(Game()).endsWith(told), qPrintable(MoveNotice(Game())));
 
         // The guess is drawn at random: its hits are read from the game.
         const int hits = Game().RandomHits();
@@ -202,8 +405,10 @@ private slots:
                 QVERIFY(accessible);
                 auto* label = qobject_cast<TLabel*>(control);
                 const bool rate = label == Form->Label9 || label == Form->Label10;
+                // "na" is said with what it stands for, and only while shown.
+                const QString meaning = rate && label->text() == "na" ? "na: not available. " : "";
                 QCOMPARE(accessible->text(QAccessible::Description),
-                         description + (rate ? LabelToolTip(label) : QString()));
+                         description + meaning + (rate ? LabelToolTip(label) : QString()));
                 if (label) {
                     QCOMPARE(accessible->role(), QAccessible::StaticText);
                     QCOMPARE(accessible->text(QAccessible::Name), label->text());
@@ -211,6 +416,34 @@ private slots:
             }
         }
         QCOMPARE(QAccessible::queryAccessibleInterface(Form->Label5)->text(QAccessible::Name), QString("HighKick"));
+        // Read alone, each value is labelled by the caption beside it, and
+        // each caption labels the values of its row.
+        const auto related = [](TLabel* Label, QAccessible::Relation Relation) {
+            QStringList names;
+            for (const auto& [other, relation] : QAccessible::queryAccessibleInterface(Label)->relations(Relation))
+                if (relation == Relation)
+                    names << other->object()->objectName();
+            return names;
+        };
+        const std::pair<TLabel*, QStringList> captions[] = {
+            {Form->Label4, {"Label6"}},
+            {Form->Label3, {"Label5"}},
+            {Form->Label1, {"Label8", "Label9"}},
+            {Form->Label2, {"Label7", "Label10"}},
+        };
+        for (const auto& [caption, values] : captions) {
+            QStringList labelled = related(caption, QAccessible::Labelled);
+            labelled.sort();
+            QStringList want = values;
+            want.sort();
+            QCOMPARE(labelled, want);
+            QCOMPARE(related(caption, QAccessible::Label), QStringList());
+            for (const QString& value : values) {
+                auto* label = Form->findChild<TLabel*>(value);
+                QCOMPARE(related(label, QAccessible::Label), QStringList{caption->objectName()});
+                QCOMPARE(related(label, QAccessible::Labelled), QStringList());
+            }
+        }
         // Captions need no description.
         for (TLabel* caption : {Form->Label1, Form->Label2, Form->Label3, Form->Label4}) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(caption);
@@ -275,6 +508,8 @@ private slots:
             {"space", [&] { QTest::keyClick(grid, Qt::Key_Space); }},
             {"select all", [&] { QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier); }},
             {"a screen reader's row selection", [&] { QVERIFY(!table->selectRow(3)); }},
+            {"a screen reader's unselect of the row", [&] { table->unselectRow(6); }},
+            {"a screen reader's unselect of a column", [&] { table->unselectColumn(2); }},
             {"a screen reader's toggle",
              [&] {
                  QAccessibleInterface* other = table->cellAt(3, 2);
@@ -287,6 +522,14 @@ private slots:
             QVERIFY2(table->selectedCellCount() == 5, what);
         }
         QCOMPARE(grid->Row(), 6);
+        // After a move that keeps the pair as it was, the row is still the
+        // selection, whatever a screen reader did to it.
+        Play("HH");
+        QCOMPARE(grid->Row(), 9);
+        table->unselectRow(9);
+        Play("H");
+        QCOMPARE(grid->Row(), 9);
+        QCOMPARE(selected(), QList<int>{9});
     }
 
     void aScreenReaderPressesTheButtons()

@@ -43,6 +43,19 @@ def main():
         play(session, bus, sys.argv[1])
 
 
+def told(move, before, after):
+    """What a screen reader hears of move, played with the labels showing
+    before, which then show after."""
+    return "%s, prediction %s, guess %s, predicting %s." % (
+        SPOKEN[move], "hit" if before[PREDICTION] == move else "missed",
+        "hit" if before[GUESS] == move else "missed", SPOKEN.get(after.get(PREDICTION)))
+
+
+# The value labels by where the designer placed them.
+PREDICTION, GUESS, MOVED, RANDOM_RATE = (corner(n) for n in ("Label8", "Label7", "Label9", "Label10"))
+MARK = "the current pair, your last two moves"
+
+
 def play(session, bus, exe):
     import pyatspi
 
@@ -51,7 +64,13 @@ def play(session, bus, exe):
 
     def showing(event):
         if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-            heard.append(event.source.name)
+            # Orca speaks the showing child's text, and puts it on braille and
+            # in its history only where the notification's name lacks it.
+            notice = event.source
+            texts = [notice.getChildAtIndex(i) for i in range(notice.childCount)]
+            texts = [t.name for t in texts if t is not None and t.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)
+                     and t.getState().contains(pyatspi.STATE_SHOWING)]
+            heard.append(texts[0] if notice.name == '' and len(texts) == 1 else (notice.name, texts))
 
     pyatspi.Registry.registerEventListener(showing, "object:state-changed:showing")
 
@@ -86,7 +105,6 @@ def play(session, bus, exe):
     def labels():
         return {position(n): n.name for n in find(pyatspi.ROLE_LABEL)}
 
-    PREDICTION, GUESS, MOVED, RANDOM_RATE = (corner(n) for n in ("Label8", "Label7", "Label9", "Label10"))
     wait_for("the first board", lambda: labels().get(MOVED) == "na")
     table = wait_for("the grid on the accessibility bus", lambda: find(pyatspi.ROLE_TABLE))[0].queryTable()
 
@@ -98,8 +116,9 @@ def play(session, bus, exe):
                 "click", "1")
 
     # One move each way a player can press a button: the mouse, Space on
-    # the button after the one clicked, and a screen reader's press action.
-    # Each move is scored against the prediction and guess shown before it.
+    # the button after the one clicked, and a screen reader's press action
+    # (Return and Enter come after). Each move is scored against the
+    # prediction and guess shown before it.
     ways = (("LK", "LowKick", lambda: click("LK")),
             ("HK", "HighKick", lambda: xdotool("key", "Tab", "space")),
             ("P", "Punch", lambda: buttons["P"].queryAction().doAction(0)))
@@ -119,9 +138,7 @@ def play(session, bus, exe):
         pump(SETTLE)  # long enough for a second notification, were there one
         after = labels()
         notices.append(heard[heard_so_far:])
-        shown_notices.append(["Prediction: %s. Random guess: %s. Prediction hit rate %s, random %s."
-                              % (SPOKEN.get(after.get(PREDICTION)), SPOKEN.get(after.get(GUESS)),
-                                 after.get(MOVED), after.get(RANDOM_RATE))])
+        shown_notices.append([told(move, before, after)])
         selected[count] = table.getSelectedRows()
 
     shown = labels()
@@ -190,6 +207,79 @@ def play(session, bus, exe):
     )
     for what, got, want in holds:
         check(got == want, "%s: %r, not %r" % (what, got, want))
+
+    # Each value label read alone: labelled by the caption beside it, and
+    # described by what it is; the hit rates by their hits and moves too.
+    by_place = {position(n): n for n in find(pyatspi.ROLE_LABEL)}
+    for value, caption in {corner("Label6"): "A:", corner("Label5"): "B:", PREDICTION: "Prediction:",
+                           GUESS: "Random:", MOVED: "Prediction:", RANDOM_RATE: "Random:"}.items():
+        node = by_place.get(value)
+        relations = [(r.getRelationType(), [r.getTarget(i).name for i in range(r.getNTargets())])
+                     for r in node.getRelationSet()] if node else None
+        check(relations == [(pyatspi.RELATION_LABELLED_BY, [caption])],
+              "the label at %s is related %r, not labelled by %r" % (value, relations, caption))
+
+    def moves_played():
+        # The rate's description counts the moves: "... 2 hits in 5 moves; ...".
+        words = by_place[MOVED].description.split("; ")[0].split()
+        return int(words[-2])
+
+    def marked_rows():
+        # The rows whose cells say they are the current pair, and whether
+        # every cell of each says it first.
+        found = {}
+        for r in range(table.nRows):
+            says = [(table.getAccessibleAt(r, c).description or "").startswith(MARK) for c in range(table.nColumns)]
+            if any(says):
+                found[r] = all(says)
+        return found
+
+    check(marked_rows() == {7: True}, "after LK, HK, P the rows marked as the current pair: %r" % marked_rows())
+
+    # Return, then Enter on the keypad, on the focused HK: one move each,
+    # told as any other; the pair is then High Kick, High Kick.
+    for count, key in enumerate(("Return", "KP_Enter"), 4):
+        before = labels()
+        heard_so_far = len(heard)
+        xdotool("key", key)
+        wait_for("the move of %s" % key, lambda: moves_played() == count)
+        pump(0.5)
+        check(heard[heard_so_far:] == [told("HighKick", before, labels())],
+              "after %s the notifications are %r" % (key, heard[heard_so_far:]))
+    check(table.getSelectedRows() == [9] and marked_rows() == {9: True},
+          "after HK, HK the selected rows are %r, the marked %r" % (table.getSelectedRows(), marked_rows()))
+
+    # A client removes the selection; the next move keeps the pair, and the
+    # row is selected again, as the board still marks it.
+    table.removeRowSelection(9)
+    xdotool("key", "Return")
+    wait_for("the sixth move", lambda: moves_played() == 6)
+    check(table.getSelectedRows() == [9], "after a removed selection and a move the selected rows are %r"
+          % table.getSelectedRows())
+
+    # A tooltip left open over a number follows its counts when a key plays.
+    cell = table.getAccessibleAt(9, 4)
+    x, y = position(cell)
+    size = extents(cell)
+    xdotool("mousemove", "--window", str(window), str(x + size.width // 2), str(y + size.height // 2))
+
+    def tooltip():
+        app = frame.parent
+        tips = [app.getChildAtIndex(i) for i in range(app.childCount)]
+        tips = [t for t in tips if t is not None and t.getRole() == pyatspi.ROLE_TOOL_TIP
+                and t.getState().contains(pyatspi.STATE_SHOWING)]
+        return tips[0].name if tips else None
+
+    def hint(cell):
+        return cell.description[len(MARK) + 2:] if cell.description.startswith(MARK) else cell.description
+
+    wait_for("the tooltip over High Kick, High Kick, High Kick", lambda: tooltip() == hint(cell))
+    old = tooltip()
+    xdotool("key", "Return")
+    wait_for("the seventh move", lambda: moves_played() == 7)
+    wait_for("the tooltip to follow the move", lambda: tooltip() != old)
+    check(tooltip() == hint(table.getAccessibleAt(9, 4)), "after the move the open tooltip reads %r, the cell %r"
+          % (tooltip(), table.getAccessibleAt(9, 4).description))
 
     status = session.close_program(program, top)
     if status != 0:

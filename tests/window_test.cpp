@@ -200,10 +200,13 @@ private slots:
             QVERIFY(!button->autoDefault());
             QVERIFY(!button->text().contains('&'));
         }
-        // Return on a focused button plays nothing.
+        // Return on a focused button plays that button, as Space does, and
+        // makes no button the default one.
         Form->Button1->setFocus();
         QTest::keyClick(Form->Button1, Qt::Key_Return);
-        QCOMPARE(Game().MovesPlayed(), 0);
+        QCOMPARE(Game().MovesPlayed(), 1);
+        for (TButton* button : {Form->Button1, Form->Button2, Form->Button3})
+            QVERIFY(!button->isDefault());
     }
 
     void theGridIsNotEditable()

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
@@ -55,8 +57,54 @@ void TLabel::changeEvent(QEvent* Event)
             resize(width, height());
 }
 
+void TLabel::SetHint(const TDeferredText& Hint)
+{
+    FHint = Hint;
+    // A screen reader keeps a description it has read until told that it changed.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
 TButton::TButton(QWidget* Parent) : QPushButton(Parent)
 {
     setAutoDefault(false);
     setDefault(false);
+}
+
+namespace {
+
+// Return or Enter as the Space that Qt's button plays on; anything else as it is.
+bool PressesLikeSpace(const QKeyEvent* Event)
+{
+    return Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+}
+
+QKeyEvent AsSpace(const QKeyEvent* Event)
+{
+    return QKeyEvent(Event->type(), Qt::Key_Space, Event->modifiers(), QStringLiteral(" "), Event->isAutoRepeat(),
+                     static_cast<quint16>(Event->count()));
+}
+
+}  // namespace
+
+// Qt's own answer to Return, an auto-default button, would draw the focused
+// button as the default one and click it once for every auto-repeat.
+void TButton::keyPressEvent(QKeyEvent* Event)
+{
+    if (!PressesLikeSpace(Event))
+        return QPushButton::keyPressEvent(Event);
+    QKeyEvent space = AsSpace(Event);
+    QPushButton::keyPressEvent(&space);
+    Event->setAccepted(space.isAccepted());
+}
+
+void TButton::keyReleaseEvent(QKeyEvent* Event)
+{
+    if (!PressesLikeSpace(Event))
+        return QPushButton::keyReleaseEvent(Event);
+    QKeyEvent space = AsSpace(Event);
+    QPushButton::keyReleaseEvent(&space);
+    Event->setAccepted(space.isAccepted());
 }

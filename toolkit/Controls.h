@@ -27,7 +27,7 @@ public:
     // what assistive tools read after its accessibleDescription
     // (accessibility/LabelAccessible.h). Kept deferred: put together only when it is read.
     String Hint() const { return FHint.IsEmpty() ? toolTip() : FHint.Text(); }
-    void SetHint(const TDeferredText& Hint) { FHint = Hint; }
+    void SetHint(const TDeferredText& Hint);
 
 protected:
     bool event(QEvent* Event) override;
@@ -39,10 +39,16 @@ private:
     TDeferredText FHint;
 };
 
-// A push button; never a dialog's default button.
+// A push button; never a dialog's default button. Return and Enter press it
+// as Space does: down while the key is, clicked once as it comes up, whatever
+// the key's auto-repeat sends between.
 class TButton : public QPushButton {
     Q_OBJECT
 
 public:
     explicit TButton(QWidget* Parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
 };

@@ -4,13 +4,41 @@
 #include "Guard.h"
 #include "accessibility/LabelAccessible.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QShowEvent>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cstdlib>
 #include <utility>
+
+namespace {
+
+// A tooltip that is up keeps its text until the pointer moves, while a handler
+// may have changed what the hint under the pointer says (a key or a screen
+// reader's press moves no pointer). Asking the widget under the pointer for
+// its tooltip again, as resting the pointer there does, shows the hint as it
+// is now, or hides the tooltip where nothing has one any more.
+void RefreshToolTip()
+{
+    if (!QToolTip::isVisible())
+        return;
+    const QPoint global = QCursor::pos();
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under) {
+        QToolTip::hideText();
+        return;
+    }
+    QHelpEvent ask(QEvent::ToolTip, under->mapFromGlobal(global), global);
+    if (!QApplication::sendEvent(under, &ask) || !ask.isAccepted())
+        QToolTip::hideText();
+}
+
+}  // namespace
 
 TForm::TForm(TComponent* Owner) : QWidget(nullptr)
 {
@@ -48,8 +76,10 @@ void TForm::Load(const HandlerLookup& Lookup)
                             // A click whose handler failed has its failure shown instead.
                             CallHandler(
                                 [this, &handler](TObject* Sender) {
+                                    FClickNotice.Mark();
                                     handler(Sender);
                                     FClickNotice.Announce();
+                                    RefreshToolTip();
                                 },
                                 button);
                         });
@@ -116,7 +146,12 @@ void TForm::FocusCameBack()
 void TForm::Activate()
 {
     if (FOnActivate)
-        CallHandler(FOnActivate, this);
+        CallHandler(
+            [this](TObject* Sender) {
+                FOnActivate(Sender);
+                RefreshToolTip();
+            },
+            this);
 }
 
 void TForm::closeEvent(QCloseEvent* Event)

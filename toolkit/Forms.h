@@ -39,7 +39,9 @@ struct TFormClass {
 // clWindowText), and the events OnActivate on the form and OnClick on its
 // buttons, each holding the name of a handler. Every handler runs under the
 // exception guard (Guard.h). After a click's handler has run, the form's click
-// notice, if it has one, is announced to assistive tools (accessibility/Notice.h).
+// notice, if it has one, is announced to assistive tools (accessibility/Notice.h),
+// told what changed since just before the handler; after any handler, a
+// tooltip that is up shows what the hint under the pointer says now.
 //
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
@@ -64,6 +66,8 @@ public:
 
     // What assistive tools are told after each click of one of the form's
     // buttons; it is put together only then, and only when one is listening.
+    // A text of what changed (TDeferredText) is told the state it was marked
+    // in just before the click's handler.
     void SetClickNotice(const TDeferredText& Notice) { FClickNotice.SetText(Notice); }
 
 signals:

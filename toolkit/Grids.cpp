@@ -63,6 +63,7 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setItemDelegate(new GridCellDelegate(this));
     SelectRow(*this, FRow);
+    KeepRowSelected(*this, [this] { return FRow; });
 }
 
 String TStringGrid::Cells(int Col, int Row) const

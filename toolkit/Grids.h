@@ -21,8 +21,9 @@ class TGridCell;
 // What assistive tools read (accessibility/): a cell's hint is also its
 // description; the heading rows' texts name the columns, and the texts of the
 // first RowHeaderCols columns, joined by a space, name each row; the current
-// row is the selected one, although neither mouse nor keyboard can select
-// anything in the grid.
+// row is the selected one, although neither mouse nor keyboard nor an
+// assistive tool can select anything in the grid, and each of its cells
+// begins its description with the dynamic property SelectedRowDescription.
 class TStringGrid : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(int FixedCols READ FixedCols WRITE setFixedCols)

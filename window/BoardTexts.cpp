@@ -81,16 +81,15 @@ String RandomRateHint(const MovePredictor& p)
     return RateHint("Random guess", p.RandomHits(), p.MovesPlayed(), "on average it hits 1 in 3");
 }
 
-// Said, not shown: the moves by their grid names, which read as words, and
-// the rates as the labels show them. A notice follows a move, so there is
-// always a rate to say; a fresh game says that it has none.
-String MoveNotice(const MovePredictor& p)
+// Said, not shown, and short enough to be heard whole before the next key's
+// echo cuts it off: the moves by their grid names, which read as words. The
+// hit rates are left to their labels.
+String MoveNotice(const MovePredictor& p, const MovePredictor& Before)
 {
-    String notice =
-        String("Prediction: %1. Random guess: %2. ")
-            .arg(QLatin1String(GridText[Code(p.Prediction())]), QLatin1String(GridText[Code(p.RandomGuess())]));
-    if (p.MovesPlayed() <= 0)
-        return notice + QLatin1String("No hit rates before your first move.");
-    return notice + String("Prediction hit rate %1, random %2.")
-                        .arg(RateText(p.PredictionHits(), p.MovesPlayed()), RateText(p.RandomHits(), p.MovesPlayed()));
+    const auto outcome = [](int Hits, int HitsBefore) { return Hits > HitsBefore ? "hit" : "missed"; };
+    HintText notice;
+    return notice << GridText[Code(p.MoveB())] << ", prediction "
+                  << outcome(p.PredictionHits(), Before.PredictionHits()) << ", guess "
+                  << outcome(p.RandomHits(), Before.RandomHits()) << ", predicting " << GridText[Code(p.Prediction())]
+                  << ".";
 }

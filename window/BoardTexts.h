@@ -30,5 +30,7 @@ String RateHint(const char* Scored, int Hits, int Moves, const char* Chance);
 String PredictionRateHint(const MovePredictor& p);
 String RandomRateHint(const MovePredictor& p);
 
-// The news of a move: the new prediction and random guess, and both hit rates.
-String MoveNotice(const MovePredictor& p);
+// The news of a move in a few words, as a screen reader says it: the move
+// played, whether the prediction and the random guess hit it, and the new
+// prediction. Before is the game as it was before the move.
+String MoveNotice(const MovePredictor& p, const MovePredictor& Before);

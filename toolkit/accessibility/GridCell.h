@@ -9,12 +9,14 @@
 
 // The hint is put together only when the cell's tooltip comes up or an
 // assistive tool reads the cell's description: a board refresh sets every
-// hint, and hardly any is ever read.
+// hint, and hardly any is ever read. A cell of the selected row begins its
+// description with the grid's SelectedRowDescription (GridAccessible.h).
 class TGridCell : public QTableWidgetItem {
 public:
     TGridCell();
 
-    void SetHint(const TDeferredText& Hint) { FHint = Hint; }
+    // Tells a listening assistive tool that the description changed.
+    void SetHint(const TDeferredText& Hint);
 
     QVariant data(int Role) const override;
     void setData(int Role, const QVariant& Value) override;
