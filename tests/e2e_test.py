@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import accessibility  # noqa: E402
 from check import check, fail, passed, run  # noqa: E402
 from design import corner  # noqa: E402
+from waiting import SETTLE  # noqa: E402
 from xsession import Session  # noqa: E402
 
 MOVES = {"Punch", "LowKick", "HighKick"}
@@ -48,8 +49,8 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def wait_for(what, probe, timeout=20.0):
-    return accessibility.wait_for(what, probe, timeout, idle=pump)
+def wait_for(what, probe):
+    return accessibility.wait_for(what, probe, idle=pump)
 
 
 def main():
@@ -148,7 +149,8 @@ def play(session, bus, exe):
         press()
         want = number(hits[PREDICTION] / count)
         wait_for("the board after move %d" % count, lambda: labels().get(MOVED) == want)
-        pump(0.5)
+        wait_for("the notification of move %d" % count, lambda: len(heard) > heard_so_far)
+        pump(SETTLE)  # long enough for a second notification, were there one
         after = labels()
         notices.append(heard[heard_so_far:])
         shown_notices.append([told(move, before, after)])

@@ -17,16 +17,12 @@ import os
 import re
 import select
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
 import design  # noqa: E402
+from waiting import TIMEOUT, ended, settled, wait_for  # noqa: E402
 from xsession import Session  # noqa: E402
-
-# How long a state must hold to count as settled: well past the focus and
-# window-manager traffic that a box's coming and going brings.
-SETTLE = 1.0
 
 
 class Board:
@@ -39,11 +35,11 @@ class Board:
         self.boxes = []
         self.pending = b''
 
-    def _read(self, timeout):
+    def _read(self):
         # Straight from the pipe: a buffered reader may hold a line that
         # select() no longer sees.
         while b'\n' not in self.pending:
-            if not select.select([self.program.stdout], [], [], timeout)[0]:
+            if not select.select([self.program.stdout], [], [], TIMEOUT)[0]:
                 raise RuntimeError('the board did not answer')
             chunk = os.read(self.program.stdout.fileno(), 4096)
             if not chunk:
@@ -67,7 +63,7 @@ class Board:
         """The groups of the board's answer to command, which matches answer."""
         self.tell(command)
         while True:
-            line = self._read(10)
+            line = self._read()
             if line.startswith('box '):
                 self.boxes.append(line)
                 continue
@@ -84,23 +80,18 @@ class Board:
         """Where the box's OK button is, in the box."""
         return tuple(map(int, self.ask('ok', r'ok (\d+) (\d+)')))
 
-    def wait_for(self, want, timeout=10):
-        """The state once it is want, or the last one seen after timeout."""
-        deadline = time.monotonic() + timeout
-        while (seen := self.state()) != want and time.monotonic() < deadline:
-            time.sleep(0.05)
-        return seen
+    def wait_for(self, want):
+        """The state once it is want, or the last one seen when the wait ran out."""
+        seen = []
+        try:
+            wait_for(f'the state {want}', lambda: seen.append(self.state()) or seen[-1] == want)
+        except RuntimeError:
+            pass
+        return seen[-1]
 
     def settled(self):
-        """The state once it has held for SETTLE seconds."""
-        seen = self.state()
-        held = time.monotonic()
-        while time.monotonic() - held < SETTLE:
-            time.sleep(0.1)
-            now = self.state()
-            if now != seen:
-                seen, held = now, time.monotonic()
-        return seen
+        """The state once it has held for a while."""
+        return settled(self.state)
 
 
 # Each way a player dismisses the box that has the focus.
@@ -126,11 +117,11 @@ def play(session, exe, managed, fails, dismissal):
     session.click(board.window, *button)
     check(board.wait_for((5, 1)) == (5, 1), f'{where}: the failing click was not played and shown once')
     # The box is the player's to dismiss once it is up and has the focus.
-    deadline = time.monotonic() + 10
-    while not (box := board.box()) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    check(box, f'{where}: no box with the focus came up beside the window')
-    if box:
+    try:
+        box = wait_for('a box with the focus', board.box)
+    except RuntimeError:
+        check(False, f'{where}: no box with the focus came up beside the window')
+    else:
         DISMISSALS[dismissal](session, board, box)
     seen = board.settled()
     check(seen == (0, 1), f'{where}: after the box, {seen} (moves, boxes), not reset with one box')
@@ -146,8 +137,8 @@ def play(session, exe, managed, fails, dismissal):
     # When it fails always, that box is up now.
     session.close(board.window)
     try:
-        status = board.program.wait(timeout=10)
-    except Exception:
+        status = ended(board.program, 'its main window was closed')
+    except RuntimeError:
         check(False, f'{where}: closing the main window did not end the program')
     else:
         check(status == 0, f'{where}: closing the main window ended with status {status}')
