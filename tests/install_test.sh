@@ -28,11 +28,25 @@ notes=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo") || fai
 unexpected=$(grep -E '^[EWIP]: ' <<<"$notes" | grep -vE '^(P: [^ ]+ cid-contains-uppercase-letter|I: [^ ]+ unknown-tag developer)$' || true)
 [ -z "$unexpected" ] || fail "appstreamcli notes $unexpected"
 
+# The entry read whole, as a menu reads it: every key, and nothing more.
+want=$(cat <<EOF
+[Desktop Entry]
+Type=Application
+Name=Move Predictor
+GenericName=Move Guessing Game
+Comment=Play punches and kicks and watch the program learn to predict your next move
+Icon=$id
+Exec=movepredictor
+Terminal=false
+Categories=Game;LogicGame;
+Keywords=fighting;punch;kick;prediction;pattern;
+StartupNotify=true
+StartupWMClass=movepredictor
+EOF
+)
+got=$(grep -v '^#' "$entry")
+[ "$got" = "$want" ] || fail "the menu entry is not the one a menu must read: $(diff <(echo "$want") <(echo "$got"))"
 key() { sed -n "s/^$1=//p" "$entry"; }
-[ "$(key Type)" = Application ] || fail "Type is $(key Type)"
-[ "$(key Name)" = "Move Predictor" ] || fail "Name is $(key Name)"
-[ "$(key Categories)" = "Game;LogicGame;" ] || fail "Categories is $(key Categories)"
-[ "$(key StartupNotify)" = true ] || fail "StartupNotify is $(key StartupNotify)"
 exe=$(key Exec)
 [ -x "$usr/games/$exe" ] || fail "Exec=$exe is not the installed $usr/games/$exe"
 icon=$(key Icon)

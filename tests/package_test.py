@@ -93,8 +93,12 @@ def main():
         if any(p.startswith('libgtest') or p.endswith('-dev') for p in packages):
             fail('it depends on build or test packages')
         check_depends(deb, depends)
-        if field(deb, 'Package') != 'movepredictor' or field(deb, 'Section') != 'games':
-            fail('wrong Package or Section')
+        architecture = subprocess.run(['dpkg', '--print-architecture'], check=True, capture_output=True,
+                                      text=True).stdout.strip()
+        fields = {name: field(deb, name) for name in ('Package', 'Section', 'Priority', 'Architecture')}
+        if fields != {'Package': 'movepredictor', 'Section': 'games', 'Priority': 'optional',
+                      'Architecture': architecture}:
+            fail(f'the package is {fields}')
 
         # Pedantic and informational tags are shown, not failed on; the
         # README lists any that remain.

@@ -115,6 +115,12 @@ CASES = [
     too_large('two scales, sound apart, too large together', {'QT_SCALE_FACTOR': '4', 'QT_SCREEN_SCALE_FACTORS': '4'},
               16, 'QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS'),
     too_large('an X resource\'s DPI', {}, 20, 'the platform "xcb"', resources='Xft.dpi:\t1920\n'),
+    # The words of a failure name what was tried, not what Qt tries by default.
+    *[Case(f'no Wayland compositor at {name}', {'QT_QPA_PLATFORM': platform, 'WAYLAND_DISPLAY': name},
+           comes_up=False, ours=f'no Wayland compositor to connect to at {name}')
+      for platform, name in (('wayland', 'elsewhere'), ('wayland-egl', '/nonexistent/wayland-1'))],
+    Case('the first of two missing platforms', {'QT_QPA_PLATFORM': 'nonesuch;bogus'}, comes_up=False,
+         ours='there is no platform plugin "nonesuch" named by QT_QPA_PLATFORM'),
     Case('a scale too small to show the window', {'QT_SCALE_FACTOR': '0.0001'}, comes_up=False,
          ours='the main window cannot be shown: the platform "xcb" gave it no place on the screen'),
     # With no bus at all, D-Bus would start one of its own (dbus-launch),
