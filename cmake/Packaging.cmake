@@ -15,11 +15,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries the program links come from dpkg-shlibdeps. What Qt loads
-# only at run time no linker sees: without a platform plugin the program
-# cannot open a window, and the form is laid out for Liberation Sans.
+# The libraries the program links come from dpkg-shlibdeps: libqt6gui6 among
+# them, which also holds Qt's platform plugins for X11 (xcb), the Linux
+# framebuffer and no display at all (offscreen, minimal); qt6-qpa-plugins
+# holds only the VNC platform and a touch input plugin. What Qt loads at run
+# time no linker sees: the font the form is laid out for, Liberation Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # On a Wayland session the program runs on X11 through Xwayland unless Qt has
 # its Wayland plugin.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
+#include "BoardTexts.h"
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QMap>
+#include <QPalette>
 #include <QScrollBar>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 // What the board shows, read from the widgets, after activations and clicks
 // on the offscreen platform. CTest runs it once per locale and says which
@@ -63,6 +70,34 @@ class BoardTest : public QObject {
         QCOMPARE(Form->Label5->text(), QString("Punch"));
         QCOMPARE(Form->Label9->text(), QString("na"));
         QCOMPARE(Form->Label10->text(), QString("na"));
+    }
+
+    // Each cell's colours as drawn: its background is the colour it shows
+    // most, its text the pixel farthest from that.
+    struct Drawn {
+        QColor Background, Text;
+    };
+
+    static Drawn CellColours(const QImage& image, const QRect& cell)
+    {
+        QMap<QRgb, int> seen;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                ++seen[image.pixel(x, y)];
+        QRgb background = seen.firstKey();
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            if (it.value() > seen[background])
+                background = it.key();
+        QRgb text = background;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            if (Distance(it.key(), background) > Distance(text, background))
+                text = it.key();
+        return {QColor(background), QColor(text)};
+    }
+
+    static int Distance(QColor a, QColor b)
+    {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
     }
 
 private slots:
@@ -221,6 +256,39 @@ private slots:
         QCOMPARE(Form->Label10->text(), rate);
     }
 
+    // A rate's text at the limits of the nearest thousandth: at its ends, a
+    // thousandth in from them, either side of a half thousandth (in extended
+    // precision, where 1999 in 2000 lies below 0.9995), on a half that is
+    // exact in binary (ties go to the even digit) and at the counters' limit.
+    void rateTextsAtTheLimits_data()
+    {
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<QString>("text");
+        constexpr int most = std::numeric_limits<std::int32_t>::max();
+        // clang-format off
+        QTest::newRow("none in one")         << 0        << 1    << Num("0.000");
+        QTest::newRow("one in one")          << 1        << 1    << Num("1.000");
+        QTest::newRow("1 in 1000")           << 1        << 1000 << Num("0.001");
+        QTest::newRow("999 in 1000")         << 999      << 1000 << Num("0.999");
+        QTest::newRow("1 in 2000")           << 1        << 2000 << Num("0.000");
+        QTest::newRow("9 in 2000")           << 9        << 2000 << Num("0.005");
+        QTest::newRow("1999 in 2000")        << 1999     << 2000 << Num("0.999");
+        QTest::newRow("1 in 16")             << 1        << 16   << Num("0.062");
+        QTest::newRow("3 in 16")             << 3        << 16   << Num("0.188");
+        QTest::newRow("1 in the most")       << 1        << most << Num("0.000");
+        QTest::newRow("all but one of most") << most - 1 << most << Num("1.000");
+        // clang-format on
+    }
+
+    void rateTextsAtTheLimits()
+    {
+        QFETCH(int, hits);
+        QFETCH(int, moves);
+        QFETCH(QString, text);
+        QCOMPARE(RateText(hits, moves), text);
+    }
+
     void aRefreshRestoresWhatWasOverwritten()
     {
         for (int c = 0; c < 5; ++c)
@@ -237,6 +305,62 @@ private slots:
         QCOMPARE(Cell(3, 4), Num("0.330"));
         QCOMPARE(Cell(4, 6), Num("0.330"));
         QVERIFY(Form->Label9->text() != "Label9");
+    }
+
+    void cellColoursComeFromThePalette_data()
+    {
+        QTest::addColumn<QString>("moves");  // buttons clicked after the first activation
+        QTest::addColumn<int>("marked");     // the row of the context the next prediction comes from
+        // clang-format off
+        QTest::newRow("fresh")            << ""   << 1;
+        QTest::newRow("after LK")         << "2"  << 2;
+        QTest::newRow("after HK, HK")     << "33" << 9;
+        // clang-format on
+    }
+
+    // The heading row in the button face's colours, the marked row in the
+    // selection's, every other cell in the text's on the base colour, read
+    // from the pixels in a palette that gives each its own colour.
+    void cellColoursComeFromThePalette()
+    {
+        QFETCH(QString, moves);
+        QFETCH(int, marked);
+        QPalette palette = Form->palette();
+        palette.setColor(QPalette::Base, QColor(255, 255, 255));
+        palette.setColor(QPalette::Text, QColor(0, 0, 0));
+        palette.setColor(QPalette::Button, QColor(176, 208, 176));
+        palette.setColor(QPalette::ButtonText, QColor(144, 0, 0));
+        palette.setColor(QPalette::Window, QColor(208, 192, 160));
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 160));
+        palette.setColor(QPalette::Highlight, QColor(32, 64, 128));
+        palette.setColor(QPalette::HighlightedText, QColor(255, 255, 96));
+        palette.setColor(QPalette::AlternateBase, QColor(224, 224, 255));
+        Form->setPalette(palette);
+        for (QChar button : moves)
+            Play(button == '1' ? Form->Button1 : button == '2' ? Form->Button2 : Form->Button3);
+        // The focus, which tints the grid's current cell, on a button.
+        Form->Button1->setFocus();
+
+        TStringGrid* grid = Form->StringGrid1;
+        const QImage image = grid->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        for (int r = 0; r < 10; ++r) {
+            for (int c = 0; c < 5; ++c) {
+                const QRect cell = grid->visualRect(grid->model()->index(r, c));
+                const Drawn drawn =
+                    CellColours(image, QRect(cell.topLeft() * ratio, cell.size() * ratio).adjusted(1, 1, -1, -1));
+                const auto [background, text] = r == 0 ? std::pair(QPalette::Button, QPalette::ButtonText)
+                                                : r == marked
+                                                    ? std::pair(QPalette::Highlight, QPalette::HighlightedText)
+                                                    : std::pair(QPalette::Base, QPalette::Text);
+                const QString where = QString("cell %1, %2 (%3)").arg(c).arg(r).arg(Cell(c, r));
+                QVERIFY2(drawn.Background == palette.color(background),
+                         qPrintable(where + " is drawn on " + drawn.Background.name()));
+                // Antialiasing leaves a stroke a shade off its colour.
+                QVERIFY2(Distance(drawn.Text, palette.color(text)) <= 48,
+                         qPrintable(where + " has its text in " + drawn.Text.name()));
+            }
+        }
     }
 
     void everyCellIsInViewAndShowsWhole()

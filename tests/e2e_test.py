@@ -5,7 +5,11 @@ events and a screen reader's press, and read back through the accessibility
 tree and the notifications on its bus, as a screen reader would.
 
 Starts its own Xvfb and a private D-Bus session (the accessibility bus comes up
-on demand inside it), and stops everything it started."""
+on demand inside it), and stops everything it started. The program runs in
+LOCALE (C.UTF-8 unless given), whose decimal mark DECIMAL_MARK the numbers
+show and are said with.
+
+    e2e_test.py PROGRAM [LOCALE DECIMAL_MARK]"""
 
 import os
 import subprocess
@@ -16,10 +20,22 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 import accessibility  # noqa: E402
 from check import check, fail, passed, run  # noqa: E402
 from design import corner  # noqa: E402
+from waiting import SETTLE  # noqa: E402
 from xsession import Session  # noqa: E402
 
 MOVES = {"Punch", "LowKick", "HighKick"}
 SPOKEN = {"Punch": "Punch", "LowKick": "Low Kick", "HighKick": "High Kick"}
+LOCALE, DECIMAL_MARK = sys.argv[2:4] if len(sys.argv) > 3 else ("C.UTF-8", ".")
+
+
+def marked(text):
+    """A number text with the locale's decimal mark."""
+    return text.replace(".", DECIMAL_MARK)
+
+
+def number(value):
+    """A number as the board shows it: three decimals after the locale's mark."""
+    return marked("%.3f" % value)
 
 
 def pump(seconds):
@@ -33,8 +49,8 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def wait_for(what, probe, timeout=20.0):
-    return accessibility.wait_for(what, probe, timeout, idle=pump)
+def wait_for(what, probe):
+    return accessibility.wait_for(what, probe, idle=pump)
 
 
 def main():
@@ -73,7 +89,7 @@ def play(session, bus, exe):
 
     pyatspi.Registry.registerEventListener(showing, "object:state-changed:showing")
 
-    program = session.start([exe], **bus.program_environment())
+    program = session.start([exe], LC_ALL=LOCALE, **bus.program_environment())
     top = session.window_of(program)
     window = top.id
 
@@ -131,9 +147,10 @@ def play(session, bus, exe):
             hits[place] += before[place] == move
         heard_so_far = len(heard)
         press()
-        want = "%.3f" % (hits[PREDICTION] / count)
+        want = number(hits[PREDICTION] / count)
         wait_for("the board after move %d" % count, lambda: labels().get(MOVED) == want)
-        pump(0.5)
+        wait_for("the notification of move %d" % count, lambda: len(heard) > heard_so_far)
+        pump(SETTLE)  # long enough for a second notification, were there one
         after = labels()
         notices.append(heard[heard_so_far:])
         shown_notices.append([told(move, before, after)])
@@ -144,7 +161,7 @@ def play(session, bus, exe):
         corner("Label4"): "A:", corner("Label6"): "HighKick",
         corner("Label3"): "B:", corner("Label5"): "Punch",
         corner("Label1"): "Prediction:", corner("Label2"): "Random:",
-        MOVED: "%.3f" % (hits[PREDICTION] / 3), RANDOM_RATE: "%.3f" % (hits[GUESS] / 3),
+        MOVED: number(hits[PREDICTION] / 3), RANDOM_RATE: number(hits[GUESS] / 3),
     }
     for place, text in expected.items():
         if shown.get(place) != text:
@@ -181,10 +198,10 @@ def play(session, bus, exe):
 
     cells = {
         0: ["A", "B", "C: Punch", "C: Low Kick", "C: High Kick"],
-        1: ["Punch", "Punch", "0.327", "0.337", "0.327"],
-        2: ["Punch", "Low Kick", "0.327", "0.327", "0.337"],
-        6: ["Low Kick", "High Kick", "0.337", "0.327", "0.327"],
-        9: ["High Kick", "High Kick", "0.330", "0.330", "0.330"],
+        1: ["Punch", "Punch", *map(marked, ["0.327", "0.337", "0.327"])],
+        2: ["Punch", "Low Kick", *map(marked, ["0.327", "0.327", "0.337"])],
+        6: ["Low Kick", "High Kick", *map(marked, ["0.337", "0.327", "0.327"])],
+        9: ["High Kick", "High Kick", *map(marked, ["0.330", "0.330", "0.330"])],
     }
     for r, want in cells.items():
         if row(r) != want:

@@ -6,10 +6,13 @@
 //   fail always   every refresh fails from now on
 //   state         prints "moves M boxes B": the moves the predictor counts
 //                 and the failure boxes shown so far
+//   ok            prints "ok X Y": the centre of the OK button of the box
+//                 that shows, in the box's own coordinates, or "ok none"
 // and prints "box B: MESSAGE" whenever a failure's box comes up.
 #include "Main.h"
 #include "Shell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
@@ -74,6 +77,15 @@ private:
             FMendOnBox = command == "fail once";
             // A grid one row short: the refresh's first write to the last row throws.
             StringGrid1->setRowCount(9);
+        } else if (command == "ok") {
+            const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            const QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
+            if (ok) {
+                const QPoint centre = ok->mapTo(box, ok->rect().center());
+                std::printf("ok %d %d\n", centre.x(), centre.y());
+            } else {
+                std::printf("ok none\n");
+            }
         } else if (command == "state") {
             std::printf("moves %d boxes %d\n", Predictor.MovesPlayed(), FBoxCount);
         } else {

@@ -28,11 +28,25 @@ notes=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo") || fai
 unexpected=$(grep -E '^[EWIP]: ' <<<"$notes" | grep -vE '^(P: [^ ]+ cid-contains-uppercase-letter|I: [^ ]+ unknown-tag developer)$' || true)
 [ -z "$unexpected" ] || fail "appstreamcli notes $unexpected"
 
+# The entry read whole, as a menu reads it: every key, and nothing more.
+want=$(cat <<EOF
+[Desktop Entry]
+Type=Application
+Name=Move Predictor
+GenericName=Move Guessing Game
+Comment=Play punches and kicks and watch the program learn to predict your next move
+Icon=$id
+Exec=movepredictor
+Terminal=false
+Categories=Game;LogicGame;
+Keywords=fighting;punch;kick;prediction;pattern;
+StartupNotify=true
+StartupWMClass=movepredictor
+EOF
+)
+got=$(grep -v '^#' "$entry")
+[ "$got" = "$want" ] || fail "the menu entry is not the one a menu must read: $(diff <(echo "$want") <(echo "$got"))"
 key() { sed -n "s/^$1=//p" "$entry"; }
-[ "$(key Type)" = Application ] || fail "Type is $(key Type)"
-[ "$(key Name)" = "Move Predictor" ] || fail "Name is $(key Name)"
-[ "$(key Categories)" = "Game;LogicGame;" ] || fail "Categories is $(key Categories)"
-[ "$(key StartupNotify)" = true ] || fail "StartupNotify is $(key StartupNotify)"
 exe=$(key Exec)
 [ -x "$usr/games/$exe" ] || fail "Exec=$exe is not the installed $usr/games/$exe"
 icon=$(key Icon)
@@ -57,6 +71,14 @@ screenshot=$(xml screenshots/screenshot/image)
 [ "$(xml project_license)" = MIT ] || fail "its project licence is $(xml project_license)"
 [ "$(xml metadata_license)" = CC0-1.0 ] || fail "its metadata licence is $(xml metadata_license)"
 [ -n "$(xml "developer[@id]/name")" ] || fail "it names no developer with an id"
+# Debian 12's AppStream reads the developer from <developer_name> alone: its
+# catalog of this metainfo names the same developer as <developer> does.
+catalog=$(mktemp -d)
+trap 'rm -rf "$catalog"' EXIT
+{ echo '<components version="0.16" origin="test">'; sed 1d "$metainfo"; echo '</components>'; } >"$catalog/catalog.xml"
+appstreamcli convert "$catalog/catalog.xml" "$catalog/catalog.yml" >/dev/null || fail "appstreamcli cannot read $metainfo as a catalog"
+developer=$(sed -n '/^DeveloperName:/{n;s/^  C: //p}' "$catalog/catalog.yml")
+[ "$developer" = "$(xml "developer[@id]/name")" ] || fail "AppStream reads the developer as \"$developer\""
 attr() { python3 -c 'import sys, xml.etree.ElementTree as t; print(t.parse(sys.argv[1]).getroot().find(sys.argv[2]).get(sys.argv[3], ""))' "$metainfo" "$1" "$2"; }
 [ "$(attr content_rating type)" = oars-1.1 ] || fail "its content rating is \"$(attr content_rating type)\""
 
@@ -67,8 +89,7 @@ man=$usr/share/man/man6/$exe.6.gz
 doc=$usr/share/doc/movepredictor
 [ -f "$doc/copyright" ] || fail "no copyright file"
 [ -f "$doc/changelog.gz" ] || fail "no changelog.gz"
-changelog=$(mktemp)
-trap 'rm -f "$changelog"' EXIT
+changelog=$catalog/changelog
 gzip -dc "$doc/changelog.gz" >"$changelog"
 version=$(dpkg-parsechangelog -l "$changelog" -S Version)
 day=$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" +%F)
@@ -76,4 +97,26 @@ day=$(date -u -d "@$(dpkg-parsechangelog -l "$changelog" -S Timestamp)" +%F)
 [ "$(attr releases/release date)" = "$day" ] || fail "release $version is of $(attr releases/release date), its changelog entry of $day"
 title=$(gzip -dc "$man" | grep -m1 '^\.TH')
 [[ $title == *" \"Move Predictor $version\" "* ]] || fail "the manual page is not of version $version: $title"
-echo "menu entry $id, its metainfo, manual page and changelog are valid"
+
+# The manual page's sections in their usual order, with no warning from man;
+# every exit status with its causes; faults reported where the metainfo says.
+page=$catalog/page.6
+gzip -dc "$man" >"$page"
+sections=$(sed -n 's/^\.SH //p' "$page" | tr -d '"' | paste -sd,)
+[ "$sections" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,ENVIRONMENT,EXIT STATUS,BUGS,SEE ALSO" ] ||
+    fail "the manual page's sections are $sections"
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man warns: $warnings"
+section() { sed -n "/^\.SH \"\?$1\"\?\$/,/^\.SH /p" "$page" | sed '1d;$d'; }
+statuses=$(section "EXIT STATUS" | grep -A1 '^\.TP' | sed -n 's/^\.B //p' | paste -sd,)
+[ "$statuses" = "0,1" ] || fail "the manual page gives the exit statuses $statuses"
+# Status 1 names each variable whose value can keep the program from coming up.
+for variable in DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_FATAL_WARNINGS QT_FATAL_CRITICALS; do
+    section "EXIT STATUS" | grep -q "$variable" || fail "the exit status says nothing of $variable"
+done
+section "EXIT STATUS" | grep -q 'box' || fail "the exit status says nothing of a failure shown in the box"
+[ "$(section BUGS | sed -n 's/^\.UR //p')" = "$(xml "url[@type='bugtracker']")" ] ||
+    fail "the manual page sends faults to $(section BUGS | sed -n 's/^\.UR //p')"
+see_also=$(section "SEE ALSO" | sed -n 's/^\.BR \([^ ]*\) (\([1-9]\)).*/\1(\2)/p' | sed 's/\\-/-/g' | paste -sd' ')
+[ -n "$see_also" ] || fail "the manual page refers to no other page"
+echo "menu entry $id, its metainfo, manual page ($see_also) and changelog are valid"

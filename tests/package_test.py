@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The Debian package as a user gets it: built by cpack, its dependencies
-found in the shared libraries, with no error or warning from lintian where
-lintian is installed, and its unpacked program showing its window on a display
-of its own and ending with status 0 when the window is closed.
+"""The Debian package as a user gets it: built by cpack, each of its
+dependencies there for the files it holds, with no error or warning from
+lintian where lintian is installed, and its unpacked program showing its
+window on a display of its own and ending with status 0 when the window is
+closed.
 
     package_test.py BUILD_DIR CPACK"""
 
@@ -28,6 +29,49 @@ def field(deb, name):
     return subprocess.run(['dpkg-deb', '-f', deb, name], check=True, capture_output=True, text=True).stdout.strip()
 
 
+def provided(package):
+    """The files an installed package holds."""
+    listing = subprocess.run(['dpkg-query', '-L', package], capture_output=True, text=True)
+    if listing.returncode != 0:
+        fail(f'{package} is not installed here, so what it provides cannot be checked')
+    return listing.stdout.split()
+
+
+def check_depends(deb, depends):
+    """Every dependency is there for a file it holds, as installed here: a
+    library the program links, or a file Qt loads at run time; and every such
+    file comes with a dependency. The Wayland plugin comes as a recommendation."""
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run(['dpkg-deb', '-x', deb, root], check=True)
+        dynamic = subprocess.run(['readelf', '-dW', os.path.join(root, 'usr', 'games', 'movepredictor')],
+                                 check=True, capture_output=True, text=True).stdout
+    linked = re.findall(r'\(NEEDED\)\s+Shared library: \[([^]]+)\]', dynamic)
+    # What Qt loads by name, beside what it links: the X11 platform plugin, and
+    # the face the form names.
+    loaded = {'the xcb platform plugin': re.compile(r'/qt6/plugins/platforms/libqxcb\.so$'),
+              'Liberation Sans': re.compile(r'/LiberationSans-Regular\.ttf$')}
+    wanted = {f'the linked {name}': re.compile(rf'/lib/(.*/)?{re.escape(name)}$') for name in linked}
+    wanted.update(loaded)
+    covered = set()
+    for dependency in depends:
+        # One of alternatives is enough; each must hold something wanted.
+        alternatives = [re.match(r'[a-z0-9.+-]+', a.strip()).group() for a in dependency.split('|')]
+        for package in alternatives:
+            files = provided(package)
+            reasons = {what for what, pattern in wanted.items() if any(pattern.search(f) for f in files)}
+            if not reasons:
+                fail(f'{package} holds nothing the program links or Qt loads for it')
+            covered |= reasons
+            print(f'{package}: {", ".join(sorted(reasons))}')
+    if set(wanted) - covered:
+        fail(f'no dependency brings {", ".join(sorted(set(wanted) - covered))}')
+    recommends = [r.strip() for r in field(deb, 'Recommends').split(',')]
+    if recommends != ['qt6-wayland']:
+        fail(f'it recommends {recommends}')
+    if not any(re.search(r'/qt6/plugins/platforms/libqwayland-[a-z]+\.so$', f) for f in provided('qt6-wayland')):
+        fail('qt6-wayland holds no Wayland platform plugin')
+
+
 def main():
     build, cpack = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as work:
@@ -42,19 +86,19 @@ def main():
         depends = [d.strip() for d in field(deb, 'Depends').split(',')]
         packages = {re.match(r'[a-z0-9.+-]+', d).group() for d in depends}
         print('Depends:', ', '.join(depends))
-        # What the program links, found by dpkg-shlibdeps with version bounds,
-        # and the platform plugin that Qt loads at run time.
+        # What the program links, found by dpkg-shlibdeps with version bounds.
         for needed in ('libc6', 'libstdc++6', 'libqt6core6', 'libqt6gui6', 'libqt6widgets6'):
             if not any(re.fullmatch(rf'{re.escape(needed)} \(>= [^)]+\)', d) for d in depends):
                 fail(f'no versioned dependency on {needed}')
-        if 'qt6-qpa-plugins' not in packages:
-            fail('no dependency on the platform plugins')
         if any(p.startswith('libgtest') or p.endswith('-dev') for p in packages):
             fail('it depends on build or test packages')
-        if 'qt6-wayland' not in [r.strip() for r in field(deb, 'Recommends').split(',')]:
-            fail('it does not recommend the Wayland platform plugin')
-        if field(deb, 'Package') != 'movepredictor' or field(deb, 'Section') != 'games':
-            fail('wrong Package or Section')
+        check_depends(deb, depends)
+        architecture = subprocess.run(['dpkg', '--print-architecture'], check=True, capture_output=True,
+                                      text=True).stdout.strip()
+        fields = {name: field(deb, name) for name in ('Package', 'Section', 'Priority', 'Architecture')}
+        if fields != {'Package': 'movepredictor', 'Section': 'games', 'Priority': 'optional',
+                      'Architecture': architecture}:
+            fail(f'the package is {fields}')
 
         # Pedantic and informational tags are shown, not failed on; the
         # README lists any that remain.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -223,6 +224,94 @@ std::vector<WorkedCase> Cases()
 
 INSTANTIATE_TEST_SUITE_P(MovePredictor, WorkedCases, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.Name; });
+
+// The draws a predictor takes, from a script shared with the test, which can
+// change the script between moves; once it runs out every draw yields 0.
+struct Draws {
+    std::vector<int> Next;
+    int Taken = 0;
+};
+
+struct SharedRandom {
+    Draws* Script;
+    int operator()()
+    {
+        ++Script->Taken;
+        if (Script->Next.empty())
+            return 0;
+        const int value = Script->Next.front();
+        Script->Next.erase(Script->Next.begin());
+        return value;
+    }
+};
+
+// Moves after a reset that add Added[m] counts of each move m to context 0
+// (Punch, Punch) and end in it: Punch stays there, any other move goes round
+// through two Punches.
+std::vector<Move> IntoPunchPunch(std::array<int, 3> Added)
+{
+    std::vector<Move> moves;
+    for (int m = 0; m < MoveCount; ++m) {
+        for (int k = 0; k < Added[m]; ++k) {
+            if (m == Code(P))
+                moves.push_back(P);
+            else
+                moves.insert(moves.end(), {MoveFromCode(m), P, P});
+        }
+    }
+    return moves;
+}
+
+struct TieCase {
+    const char* Name;
+    std::array<int, 3> Added;    // counts above the prior, Punch, LowKick, HighKick
+    std::optional<Move> Unique;  // the move with the largest count, if only one has it
+};
+
+// Every order of three different counts, every pair sharing the largest
+// count, and all three sharing it.
+const TieCase TieCases[] = {
+    {"P over LK over HK", {2, 1, 0}, P},
+    {"P over HK over LK", {2, 0, 1}, P},
+    {"LK over P over HK", {1, 2, 0}, L},
+    {"LK over HK over P", {0, 2, 1}, L},
+    {"HK over P over LK", {1, 0, 2}, H},
+    {"HK over LK over P", {0, 1, 2}, H},
+    {"P and LK tie over HK", {1, 1, 0}, std::nullopt},
+    {"P and HK tie over LK", {1, 0, 1}, std::nullopt},
+    {"LK and HK tie over P", {0, 1, 1}, std::nullopt},
+    {"all three tie", {1, 1, 1}, std::nullopt},
+};
+
+// A unique largest count is predicted with only the guess drawn; a shared one
+// is drawn first, from all three moves, then the guess: every draw, modulo 3,
+// is the prediction, whichever moves tie.
+TEST(MovePredictor, PredictsTheUniqueLargestCountAndDrawsOnEveryTie)
+{
+    constexpr int Guess = 7;  // Low Kick
+    for (const TieCase& c : TieCases) {
+        const std::vector<Move> moves = IntoPunchPunch(c.Added);
+        const std::vector<int> tieDraws = c.Unique ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3, 5, RAND_MAX};
+        for (int tieDraw : tieDraws) {
+            SCOPED_TRACE(std::string(c.Name) + ", tie draw " + std::to_string(tieDraw));
+            Draws draws;
+            BasicMovePredictor<SharedRandom> p(SharedRandom{&draws});
+            p.Reset();
+            for (std::size_t k = 0; k + 1 < moves.size(); ++k)
+                p.PlayMove(moves[k]);
+            draws = c.Unique ? Draws{{Guess}} : Draws{{tieDraw, Guess}};
+            p.PlayMove(moves.back());
+
+            ASSERT_EQ(ContextIndex(p.MoveA(), p.MoveB()), 0);
+            EXPECT_EQ(p.OutcomeCount(0, P), 33 + c.Added[0]);
+            EXPECT_EQ(p.OutcomeCount(0, L), 33 + c.Added[1]);
+            EXPECT_EQ(p.OutcomeCount(0, H), 33 + c.Added[2]);
+            EXPECT_EQ(draws.Taken, c.Unique ? 1 : 2);
+            EXPECT_EQ(p.Prediction(), c.Unique ? *c.Unique : MoveFromCode(tieDraw % 3));
+            EXPECT_EQ(p.RandomGuess(), L);
+        }
+    }
+}
 
 TEST(MovePredictor, StartsAllZero)
 {

@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, fail, run  # noqa: E402
+from waiting import TIMEOUT  # noqa: E402
 from xsession import Session  # noqa: E402
 
 
@@ -19,7 +20,7 @@ def without_window(exe, options, **env):
     environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
     environment['LC_ALL'] = 'C.UTF-8'  # the test's locale, not the machine's
     environment.update(env)
-    done = subprocess.run([exe, *options], env=environment, capture_output=True, text=True, timeout=10)
+    done = subprocess.run([exe, *options], env=environment, capture_output=True, text=True, timeout=TIMEOUT)
     return done.returncode, done.stdout + done.stderr
 
 
@@ -43,12 +44,12 @@ def main():
         # Without a display, "-platform offscreen" would let Qt start anyway.
         status, message = without_window(exe, options)
         check(status == 1, f'without a display: exit status {status}, not 1: {message}')
-        check('no display to open' in (message.splitlines() or [''])[0], f'unexpected message: {message}')
+        check('no display to open' in (message.splitlines() or [''])[-1], f'unexpected message: {message}')
 
         # A display that is not there ends the program the same way, with no core dump.
         status, message = without_window(exe, options, DISPLAY=':65000')
         check(status == 1, f'with a dead display: exit status {status}, not 1: {message}')
-        check('cannot open the display :65000' in (message.splitlines() or [''])[0], f'unexpected message: {message}')
+        check('cannot open the display :65000' in (message.splitlines() or [''])[-1], f'unexpected message: {message}')
 
         # On a display, the window looks the same pixel for pixel with and without them.
         plain = screenshot(session, exe, [], 'plain')

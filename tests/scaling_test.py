@@ -3,7 +3,9 @@
 """With QT_SCALE_FACTOR=2 the whole window scales: twice the size, every
 control where twice its place puts it, and nothing drawn at one scale missing
 at the other. The program plays the same moves at both scales on a display of
-its own; the screenshots are compared.
+its own; the screenshots are compared. A factor is taken only when it is above
+0 and at most 8: at the limits of that rule the window has the size the factor
+it was given, or the one it was left with, makes it.
 
     scaling_test.py PROGRAM SHOTS   SHOTS: a folder for the screenshots"""
 
@@ -26,6 +28,9 @@ EDGE_TOLERANCE = 3
 # only. Hinting and antialiasing stay well below it; a missing stroke does not.
 INK_TOLERANCE = 96
 MOVES = 'P', 'HK', 'HK', 'LK', 'P'
+# QT_SCALE_FACTOR at the limits of the rule, and the scale the window comes up
+# at: set aside, it is 1.
+LIMITS = [('0', 1), ('0.5', 0.5), ('8', 8), ('8.001', 1)]
 
 def image(png, half=False):
     """Width, height and grey levels of png, halved in size if asked."""
@@ -96,12 +101,25 @@ def play_and_shoot(session, program, shots, scale):
     return kept, (width, height)
 
 
+def sizes_at_the_limits(session, program, size1):
+    for factor, scale in LIMITS:
+        running = session.start([program], QT_SCALE_FACTOR=factor)
+        window = session.window_of(running)
+        _, _, width, height = session.geometry(window)
+        want = size1[0] * scale, size1[1] * scale
+        check(abs(width - want[0]) <= 1 and abs(height - want[1]) <= 1,
+              f'with QT_SCALE_FACTOR={factor} the window is {width} x {height}, not {want[0]:g} x {want[1]:g}')
+        check(session.close_program(running, window) == 0, f'with QT_SCALE_FACTOR={factor} the program did not end '
+              'with status 0')
+
+
 def main():
     program, shots = sys.argv[1:3]
     os.makedirs(shots, exist_ok=True)
     with Session(1400, 1500) as session:
         one, size1 = play_and_shoot(session, program, shots, 1)
         two, size2 = play_and_shoot(session, program, shots, 2)
+        sizes_at_the_limits(session, program, size1)
     print(f'window {size1[0]} x {size1[1]} at 1x, {size2[0]} x {size2[1]} at 2x; screenshots in {shots}')
     check(size2 == (2 * size1[0], 2 * size1[1]), 'the window at 2x is not twice its size at 1x')
     compare(one, two, design.CONTROLS)

@@ -3,6 +3,8 @@
 #include "Main.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -160,23 +162,55 @@ TEST_F(Shell, AFailingHandlerIsShownAndTheProgramCarriesOn)
     EXPECT_EQ(App.Shown, (std::vector<QString>{"handler failed", QString()}));
 }
 
-// The real display: a modal message box that returns once it is dismissed.
-TEST(ExceptionDisplay, ShowsTheMessageInAModalBoxUntilDismissed)
+// The width and height of what is drawn on Widget apart from its background.
+QSize InkSize(QWidget* Widget)
+{
+    const QImage image = Widget->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < qGray(background) - 64)
+                ink |= QRect(x, y, 1, 1);
+    return ink.size();
+}
+
+// The real display: a modal box that returns once it is dismissed and shows
+// the message as it is, markup and entities as plain text on one line.
+TEST(ExceptionDisplay, ShowsTheMessageAsPlainTextInAModalBoxUntilDismissed)
 {
     TApplication app;
     app.Initialize();
-    QString seen;
-    bool wasModal = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen = box->text();
+    const char* const messages[] = {"<b>M</b> & more", "a &amp; b &lt;c&gt;", "<p>one</p><br>two"};
+    for (const char* message : messages) {
+        SCOPED_TRACE(message);
+        QSize ink;
+        int width = 0;
+        int height = 0;
+        bool wasModal = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
             wasModal = box->isModal();
+            // The label that shows the message, known by the one thing it draws.
+            for (auto* label : box->findChildren<QLabel*>()) {
+                if (label->pixmap().isNull() && !label->text().isEmpty()) {
+                    ink = InkSize(label);
+                    const QFontMetrics metrics(label->font());
+                    width = metrics.horizontalAdvance(QString::fromUtf8(message));
+                    height = metrics.height();
+                }
+            }
             box->button(QMessageBox::Ok)->click();
-        }
-    });
-    app.ShowException(Exception(String("<b>M</b> & more")));
-    EXPECT_EQ(seen, "<b>M</b> & more");
-    EXPECT_TRUE(wasModal);
+        });
+        app.ShowException(Exception(String(message)));
+        EXPECT_TRUE(wasModal);
+        // Ink starts and ends a pixel or two inside the advance of the text.
+        EXPECT_NEAR(ink.width(), width, 4) << "the box draws " << ink.width() << " pixels wide";
+        EXPECT_GT(ink.height(), 0);
+        EXPECT_LE(ink.height(), height);
+    }
 }
 
 }  // namespace

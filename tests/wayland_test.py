@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 """The real program on Wayland, on weston's headless backend: its window must
 come up as a toplevel whose app id is the name of the menu entry, and when
-the compositor asks it to close, the program must end with status 0.
+the compositor asks it to close, the program must end with status 0: every
+time, in a row and several side by side, however Qt's Wayland plugin fares at
+teardown.
 
 The program talks to weston through a relay in this script, which reads the
 protocol as it passes (what WAYLAND_DEBUG would print) and, once the toplevel
@@ -20,20 +22,19 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
-from check import fail, run  # noqa: E402
+from check import check, fail, run  # noqa: E402
+from waiting import TIMEOUT, ended, wait_for  # noqa: E402
 
 MAX_FDS = 28  # what libwayland takes with one message
-
-
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            fail(f'no {what} after {seconds} s')
-        time.sleep(0.05)
+# Closes in a row, then rounds of closes side by side: Qt 6.4's plugin has
+# been seen to hang at teardown once in 20 closes alone, once in 4 with many
+# side by side.
+IN_A_ROW = 12
+SIDE_BY_SIDE, ROUNDS = 4, 4
 
 
 def string_at(body, offset):
@@ -133,19 +134,21 @@ class Relay:
         self.down.send(struct.pack('=II', toplevel, 8 << 16 | 1))  # xdg_toplevel.close
 
 
-def play(program, runtime, env, app_id):
+def play(program, runtime, env, app_id, name='wayland-relay'):
+    """Starts program through a relay of its own called name, closes its
+    toplevel once drawn; how long it took to end after the close."""
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    listener.bind(os.path.join(runtime, 'wayland-relay'))
+    listener.bind(os.path.join(runtime, name))
     listener.listen(1)
-    listener.settimeout(20)
-    log = open(os.path.join(runtime, 'program.log'), 'w+')
-    app = subprocess.Popen([program], env=dict(env, WAYLAND_DISPLAY='wayland-relay', QT_QPA_PLATFORM='wayland'),
+    listener.settimeout(TIMEOUT)
+    log = open(os.path.join(runtime, name + '.log'), 'w+')
+    app = subprocess.Popen([program], env=dict(env, WAYLAND_DISPLAY=name, QT_QPA_PLATFORM='wayland'),
                            stdout=log, stderr=subprocess.STDOUT)
     try:
         try:
             client, _ = listener.accept()
         except TimeoutError:
-            fail('the program never connected to the compositor')
+            raise RuntimeError('the program never connected to the compositor') from None
         compositor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         compositor.connect(os.path.join(runtime, 'wayland-test'))
         relay = Relay(client, compositor)
@@ -155,26 +158,23 @@ def play(program, runtime, env, app_id):
 
         closed = None
         connected = True
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + TIMEOUT
         while connected and time.monotonic() < deadline:
             for key, _ in selector.select(0.1):
                 connected = connected and key.data.pump()
             if closed is None and relay.mapped():
                 closed = relay.mapped()[0]
-                print('toplevel', closed, 'configured and drawn, app id', repr(relay.app_ids.get(closed)))
                 if relay.app_ids.get(closed) != app_id:
-                    fail(f'the toplevel\'s app id is {relay.app_ids.get(closed)!r}, not {app_id!r}')
+                    raise RuntimeError(f'the toplevel\'s app id is {relay.app_ids.get(closed)!r}, not {app_id!r}')
                 relay.close(closed)
+                closed_at = time.monotonic()
         if closed is None:
-            fail('no toplevel was configured and drawn')
-        try:
-            status = app.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            fail('the program did not end when its window was closed')
+            raise RuntimeError('no toplevel was configured and drawn')
+        status = ended(app, 'its window was closed')
         if status != 0:
             log.seek(0)
-            fail(f'the program ended with status {status}:\n{log.read()}')
-        print('the program ended with status 0 when its window was closed')
+            raise RuntimeError(f'the program ended with status {status}:\n{log.read()}')
+        return time.monotonic() - closed_at
     finally:
         if app.poll() is None:
             app.kill()
@@ -201,16 +201,35 @@ def main():
                                    '--idle-time=0', '--width=1024', '--height=768'],
                                   env=env, stdout=log, stderr=subprocess.STDOUT)
         try:
-            wait_for(lambda: os.path.exists(os.path.join(runtime, 'wayland-test')) or weston.poll() is not None,
-                     20, 'compositor socket')
+            wait_for('the compositor socket',
+                     lambda: os.path.exists(os.path.join(runtime, 'wayland-test')) or weston.poll() is not None)
             if weston.poll() is not None:
                 log.seek(0)
                 fail('weston ended at start:\n' + log.read())
-            play(program, runtime, env, app_id)
+            times = [play(program, runtime, env, app_id, f'relay-{n}') for n in range(IN_A_ROW)]
+            print(f'{IN_A_ROW} closes in a row, each ended with status 0; the toplevel\'s app id {app_id!r}')
+            for round in range(ROUNDS):
+                failures = []
+
+                def one(n):
+                    try:
+                        times.append(play(program, runtime, env, app_id, f'relay-{round}-{n}'))
+                    except RuntimeError as error:
+                        failures.append(str(error))
+                players = [threading.Thread(target=one, args=(n,)) for n in range(SIDE_BY_SIDE)]
+                for player in players:
+                    player.start()
+                for player in players:
+                    player.join()
+                for failure in failures:
+                    check(False, f'side by side, round {round + 1}: {failure}')
+            print(f'{ROUNDS} rounds of {SIDE_BY_SIDE} closes side by side; the slowest end took '
+                  f'{max(times):.2f} s after the close')
+            check(weston.poll() is None, 'weston ended while the programs ran')
         finally:
             if weston.poll() is None:
                 weston.send_signal(signal.SIGTERM)
-                weston.wait(timeout=10)
+                ended(weston, 'it was told to end')
             log.close()
 
 

@@ -6,6 +6,7 @@
 #include "Resources.h"
 #include "platform/BlockedClose.h"
 #include "platform/Startup.h"
+#include "platform/Teardown.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -48,7 +49,7 @@ TApplication::~TApplication()
     FMainForm = nullptr;
     while (!FForms.empty())
         FForms.pop_back();
-    FToolkit.reset();
+    EndToolkit(std::move(FToolkit));
     if (Application == this)
         Application = nullptr;
 }
@@ -83,8 +84,7 @@ void TApplication::Run()
         throw Exception(String("Run: the application has not been initialized"));
     if (!FMainForm)
         return;
-    FMainForm->show();
-    CheckShown(*FMainForm);
+    ShowMainWindow(*FMainForm);
     QApplication::exec();
 }
 

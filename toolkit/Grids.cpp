@@ -6,8 +6,15 @@
 #include "painting/OneLinePainter.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
 
 namespace {
 
@@ -22,7 +29,7 @@ public:
         QStyleOptionViewItem option = Option;
         initStyleOption(&option, Index);
         const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-        if (!FOneLine.Paint(Painter, option, style))
+        if (!FOneLine.Paint(Painter, option, style, FGrid->TextMargin()))
             style->drawControl(QStyle::CE_ItemViewItem, &option, Painter, option.widget);
     }
 
@@ -59,7 +66,7 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setTextElideMode(Qt::ElideNone);
+    setTextElideMode(Qt::ElideRight);
     setWordWrap(false);
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setItemDelegate(new GridCellDelegate(this));
@@ -100,6 +107,8 @@ void TStringGrid::Write(TGridCell* Written, int Col, int Row, const String& Text
     if (Written->Text() == Text)
         return;
     Written->setText(Text);
+    if (IsHeading(Col, Row))
+        WidthsStale();
     if (Row < FFixedRows)
         NameColumn(*this, Col, FFixedRows);
     if (Col < FRowHeaderCols)
@@ -127,6 +136,7 @@ void TStringGrid::SetRow(int Row)
 void TStringGrid::setFixedCols(int Count)
 {
     FFixedCols = Count;
+    WidthsStale();
     viewport()->update();
 }
 
@@ -134,6 +144,7 @@ void TStringGrid::setFixedRows(int Count)
 {
     FFixedRows = Count;
     NameAllHeaders();
+    WidthsStale();
     viewport()->update();
 }
 
@@ -141,6 +152,7 @@ void TStringGrid::setRowHeaderCols(int Count)
 {
     FRowHeaderCols = Count;
     NameAllHeaders();
+    WidthsStale();
 }
 
 void TStringGrid::NameAllHeaders()
@@ -169,4 +181,143 @@ void TStringGrid::setColWidths(const String& Widths)
             throw Exception(String("%1.ColWidths: \"%2\" is no width").arg(objectName(), widths[c]));
         setColumnWidth(c, width);
     }
+    FDesignWidths.clear();
+    for (const String& width : widths)
+        FDesignWidths << width.toInt();
+    WidthsStale();
+}
+
+void TStringGrid::changeEvent(QEvent* Event)
+{
+    QTableWidget::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange)
+        WidthsStale();
+}
+
+void TStringGrid::resizeEvent(QResizeEvent* Event)
+{
+    QTableWidget::resizeEvent(Event);
+    if (Event->size().width() != Event->oldSize().width())
+        WidthsStale();
+}
+
+void TStringGrid::showEvent(QShowEvent* Event)
+{
+    if (FWidthsStale)
+        ShareWidths();
+    QTableWidget::showEvent(Event);
+}
+
+// The widths are shared out once, however many headings change before: when
+// the grid is shown, or from the event loop after a change while it shows.
+void TStringGrid::WidthsStale()
+{
+    if (FWidthsStale)
+        return;
+    FWidthsStale = true;
+    if (isVisible())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FWidthsStale)
+                    ShareWidths();
+            },
+            Qt::QueuedConnection);
+}
+
+// Every column keeps its design width while its headings fit it with the
+// style's margins. Else the columns whose headings do not fit get the width
+// they need, and those with room to spare give it up in proportion to their
+// spare room, with the style's margins or, where those leave too little room,
+// the widest narrower ones that fit. Where the headings need more than the
+// whole grid even so, each column gets its share of the width in proportion to
+// what it needs, and the style elides what is too wide.
+void TStringGrid::ShareWidths()
+{
+    FWidthsStale = false;
+    const int count = columnCount();
+    if (count == 0)
+        return;
+    const int total = width() - 2 * frameWidth();
+    const int styleMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int gridLine = showGrid() ? 1 : 0;
+    const QFontMetrics metrics(font());
+
+    QList<int> design(count), text(count, 0);
+    int designed = 0;
+    for (int c = 0; c < count; ++c) {
+        design[c] = c < FDesignWidths.size() ? FDesignWidths[c] : horizontalHeader()->defaultSectionSize();
+        if (c < count - 1)
+            designed += design[c];
+    }
+    design[count - 1] = std::max(0, total - designed);  // the last column takes what is left
+    // The widest heading of each column: the sum of its characters' advances,
+    // which kerning only narrows, and the last one's ink past its advance.
+    // Shaping every heading to measure it would cost a hundredth of the
+    // start-up; the headings share most of their characters.
+    std::array<int, 256> latin1;
+    latin1.fill(-1);
+    const auto advance = [&](QChar Char) {
+        if (Char.unicode() >= latin1.size())
+            return metrics.horizontalAdvance(Char);
+        int& known = latin1[Char.unicode()];
+        if (known < 0)
+            known = metrics.horizontalAdvance(Char);
+        return known;
+    };
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < count; ++c)
+            if (const QTableWidgetItem* cell = item(r, c); cell && IsHeading(c, r) && !cell->text().isEmpty()) {
+                const QString heading = cell->text();
+                int width = std::max(0, -metrics.rightBearing(heading.back()));
+                for (const QChar ch : heading)
+                    width += advance(ch);
+                text[c] = std::max(text[c], width);
+            }
+    const auto needs = [&](int Margin) {
+        QList<int> need(count, 0);
+        for (int c = 0; c < count; ++c)
+            if (text[c] > 0)
+                need[c] = text[c] + 2 * Margin + gridLine;
+        return need;
+    };
+
+    QList<int> widths = design;
+    int margin = styleMargin;
+    QList<int> need = needs(margin);
+    bool fits = true;
+    for (int c = 0; c < count; ++c)
+        fits = fits && need[c] <= design[c];
+    if (!fits) {
+        int needed = std::accumulate(need.begin(), need.end(), 0);
+        while (needed > total && margin > 1) {
+            need = needs(--margin);
+            needed = std::accumulate(need.begin(), need.end(), 0);
+        }
+        if (needed <= total) {
+            QList<int> spare(count);
+            for (int c = 0; c < count; ++c)
+                spare[c] = std::max(0, design[c] - need[c]);
+            const qint64 spared = std::accumulate(spare.begin(), spare.end(), 0);
+            for (int c = 0; c < count; ++c)
+                widths[c] = need[c] + int(qint64(total - needed) * spare[c] / std::max<qint64>(spared, 1));
+        } else {
+            margin = styleMargin;
+            need = needs(margin);
+            qint64 weights = 0;
+            for (int c = 0; c < count; ++c)
+                weights += std::max(need[c], design[c]);
+            for (int c = 0; c < count; ++c)
+                widths[c] = int(qint64(total) * std::max(need[c], design[c]) / std::max<qint64>(weights, 1));
+        }
+    }
+    const int textMargin = margin == styleMargin ? -1 : margin;
+    if (textMargin != FTextMargin) {
+        FTextMargin = textMargin;
+        viewport()->update();
+    }
+    // The last column stretches to the grid's edge, taking what rounding left.
+    for (int c = 0; c < count - 1; ++c)
+        if (columnWidth(c) != widths[c])
+            setColumnWidth(c, widths[c]);
 }

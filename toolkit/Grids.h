@@ -18,6 +18,12 @@ class TGridCell;
 // left, so every cell is always in view. A cell may have a hint of its own,
 // shown as a tooltip while the pointer rests on the cell.
 //
+// The widths in ColWidths fit the headings in the face the form was laid out
+// in. Where fontconfig gives another face, the columns share the grid's width
+// anew so that every heading and row label fits, if need be with narrower
+// margins than the style's (ShareWidths); where no sharing can fit them all,
+// and wherever a cell's own text is too wide, the text is elided.
+//
 // What assistive tools read (accessibility/): a cell's hint is also its
 // description; the heading rows' texts name the columns, and the texts of the
 // first RowHeaderCols columns, joined by a space, name each row; the current
@@ -57,14 +63,27 @@ public:
     void setColWidths(const String& Widths);
 
     bool IsFixed(int Col, int Row) const { return Col < FFixedCols || Row < FFixedRows; }
+    // The space left on either side of a cell's text, or -1 for the style's.
+    int TextMargin() const { return FTextMargin; }
+
+protected:
+    void changeEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     TGridCell* Cell(int Col, int Row);
     void Write(TGridCell* Written, int Col, int Row, const String& Text);
     void NameAllHeaders();
+    bool IsHeading(int Col, int Row) const { return IsFixed(Col, Row) || Col < FRowHeaderCols; }
+    void WidthsStale();
+    void ShareWidths();
 
     int FFixedCols = 1;
     int FFixedRows = 1;
     int FRowHeaderCols = 0;
     int FRow = 1;
+    QList<int> FDesignWidths;  // as ColWidths gave them
+    bool FWidthsStale = false;
+    int FTextMargin = -1;
 };

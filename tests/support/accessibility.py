@@ -8,6 +8,8 @@ import signal
 import subprocess
 import time
 
+import waiting
+
 
 class SessionBus:
     """A private D-Bus session bus, in a process group of its own so that the
@@ -31,13 +33,18 @@ class SessionBus:
             os.killpg(self.daemon.pid, signal.SIGTERM)
         except ProcessLookupError:
             return
-        for _ in range(50):
+
+        def gone():
+            # The daemon stays in its group, a zombie, until it is reaped.
+            self.daemon.poll()
             try:
                 os.killpg(self.daemon.pid, 0)
             except ProcessLookupError:
-                break
-            time.sleep(0.1)
-        else:
+                return True
+            return False
+        try:
+            waiting.wait_for('end of the session bus', gone)
+        except RuntimeError:
             os.killpg(self.daemon.pid, signal.SIGKILL)
         self.daemon.wait()
 
@@ -46,16 +53,18 @@ class SessionBus:
         return dict(QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', DBUS_SESSION_BUS_ADDRESS=self.address)
 
 
-def wait_for(what, probe, timeout=20.0, idle=time.sleep):
-    """probe()'s first true value, polled until timeout; idle(seconds) passes
-    the time between polls (a test that listens to events pumps them there)."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        idle(0.1)
-    raise RuntimeError('timed out waiting for ' + what)
+def wait_for(what, probe, timeout=waiting.TIMEOUT, idle=time.sleep):
+    """probe()'s first true value, as waiting.wait_for finds it; a probe that
+    meets an object gone from the bus meanwhile (an application that ended,
+    a node that was replaced) has found nothing yet."""
+    from gi.repository import GLib
+
+    def tolerant():
+        try:
+            return probe()
+        except GLib.Error:
+            return None
+    return waiting.wait_for(what, tolerant, timeout, idle)
 
 
 def nodes(node):

@@ -8,21 +8,23 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, XK, Xatom, display as xdisplay, protocol
+from Xlib import X, XK, Xatom, display as xdisplay, error as xerror, protocol
 from Xlib.ext import xtest
+
+from waiting import TIMEOUT, ended, wait_for
 
 
 class Session:
-    def __init__(self, width, height):
+    def __init__(self, width, height, depth=24):
         self.width, self.height = width, height
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{width}x{height}x24', '-nolisten', 'tcp'],
+            ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{width}x{height}x{depth}', '-nolisten', 'tcp'],
             pass_fds=(write,), stderr=subprocess.DEVNULL)
         os.close(write)
         number = b''
         while not number.endswith(b'\n'):
-            if not select.select([read], [], [], 20)[0]:
+            if not select.select([read], [], [], TIMEOUT)[0]:
                 self.server.kill()
                 raise RuntimeError('Xvfb did not start')
             chunk = os.read(read, 16)
@@ -74,7 +76,7 @@ class Session:
         self.programs.append(program)
         return program
 
-    def start_window_manager(self, timeout=20):
+    def start_window_manager(self):
         """Starts a window manager (openbox) on this display, with a settings
         folder of its own, and waits until it manages the screen."""
         home = os.path.join(self.folder.name, 'wm')
@@ -83,12 +85,7 @@ class Session:
         self.programs.append(subprocess.Popen(['openbox'], env=environment, stdout=subprocess.DEVNULL,
                                               stderr=subprocess.DEVNULL))
         check_atom = self.atom('_NET_SUPPORTING_WM_CHECK')
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.root.get_full_property(check_atom, Xatom.WINDOW):
-                return
-            time.sleep(0.1)
-        raise RuntimeError('the window manager did not start')
+        wait_for('the window manager', lambda: self.root.get_full_property(check_atom, Xatom.WINDOW))
 
     def atom(self, name):
         return self.x.intern_atom(name)
@@ -99,23 +96,24 @@ class Session:
         pid_atom = self.atom('_NET_WM_PID')
         found = []
         for top in self.root.query_tree().children:
-            for window in [top, *top.query_tree().children]:
-                pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
-                if pid and pid.value[0] == program.pid and window.get_attributes().map_state == X.IsViewable:
-                    found.append(window)
+            # Any window may go away between two requests: one that has is
+            # nobody's.
+            try:
+                for window in [top, *top.query_tree().children]:
+                    pid = window.get_full_property(pid_atom, Xatom.CARDINAL)
+                    if pid and pid.value[0] == program.pid and window.get_attributes().map_state == X.IsViewable:
+                        found.append(window)
+            except (xerror.BadWindow, xerror.BadDrawable):
+                continue
         return found
 
-    def window_of(self, program, timeout=20):
+    def window_of(self, program, timeout=TIMEOUT):
         """The top-level window that program has mapped."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def shown():
             if program.poll() is not None:
                 raise RuntimeError(f'the program ended with status {program.returncode} before showing a window')
-            found = self.windows_of(program)
-            if found:
-                return found[0]
-            time.sleep(0.1)
-        raise RuntimeError('the program showed no window')
+            return self.windows_of(program)
+        return wait_for('a window from the program', shown, timeout)[0]
 
     def geometry(self, window):
         """Where window is on the screen, and its size."""
@@ -134,17 +132,15 @@ class Session:
 
     def screenshot(self, window, name):
         """A PNG of window once it has painted and holds still."""
-        previous = None
-        for attempt in range(50):
-            path = os.path.join(self.folder.name, f'{name}-{attempt}.png')
+        shots = []
+
+        def still():
+            path = os.path.join(self.folder.name, f'{name}-{len(shots)}.png')
             subprocess.run(['import', '-display', self.name, '-window', str(window.id), path], check=True)
             with open(path, 'rb') as f:
-                picture = f.read()
-            if picture == previous and colours(path) > 8:
-                return path
-            previous = picture
-            time.sleep(0.2)
-        raise RuntimeError(f'the window {name} never held still')
+                shots.append(f.read())
+            return len(shots) > 1 and shots[-1] == shots[-2] and colours(path) > 8 and path
+        return wait_for(f'the window {name} to hold still', still)
 
     def click(self, window, x, y, hold=0.02):
         """A left click at x, y in window, the pointer back in its corner after.
@@ -183,13 +179,10 @@ class Session:
         window.send_event(event, event_mask=X.NoEventMask)
         self.x.sync()
 
-    def close_program(self, program, window, timeout=20):
+    def close_program(self, program, window):
         """Closes window as a window manager would; program's exit status."""
         self.close(window)
-        try:
-            return program.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise RuntimeError('the program did not end when its window was closed') from None
+        return ended(program, 'its window was closed')
 
 
 def colours(png):

@@ -88,7 +88,7 @@ const TOneLinePainter::TLaidOut& TOneLinePainter::LaidOut(const QStyleOptionView
     return *FLaidOut.front();
 }
 
-bool TOneLinePainter::Paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style)
+bool TOneLinePainter::Paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style, int Margin)
 {
     if (!DrawsItemsAsCommonStyle(*Style))
         return false;
@@ -96,7 +96,8 @@ bool TOneLinePainter::Paint(QPainter* Painter, const QStyleOptionViewItem& Optio
         (Option.state & QStyle::State_Editing))
         return false;
 
-    const int margin = Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Option.widget) + 1;
+    const int margin =
+        Margin >= 0 ? Margin : Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Option.widget) + 1;
     const QRect textRect = Option.rect.adjusted(margin, 0, -margin, 0);
     const TLaidOut& text = LaidOut(Option, textRect.width());
     // Text that would be elided or cut at the bottom is the style's to draw.

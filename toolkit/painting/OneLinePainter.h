@@ -19,7 +19,9 @@ class QStyleOptionViewItem;
 // it), which are most of a repaint's cost. The layouts of the texts drawn last
 // are kept, shaped, so that a cell repainted with a text it showed before, or
 // that another cell of its width shows, is not shaped again: a grid repaints
-// far more cells than change their text.
+// far more cells than change their text. A Margin of 0 or more leaves that
+// many pixels on either side of the text in place of the style's own margin,
+// for a grid whose columns are too narrow for the style's.
 class TOneLinePainter {
 public:
     TOneLinePainter();
@@ -29,7 +31,7 @@ public:
 
     // Draws the item and returns true; false, having drawn nothing, for
     // whatever else, which the style then draws itself.
-    bool Paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style);
+    bool Paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style, int Margin = -1);
 
 private:
     struct TLaidOut;

@@ -1,81 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "Startup.h"
 
+#include "Environment.h"
 #include "ProgramIdentity.h"
+#include "Scale.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
-// Larger factors only make a window too big for any screen, which Qt would
-// still try to allocate.
-constexpr double LargestScaleFactor = 8;
-
-std::optional<std::string> Copy(const char* Text) { return Text ? std::optional<std::string>(Text) : std::nullopt; }
-
-const char* Get(const std::optional<std::string>& Text) { return Text ? Text->c_str() : nullptr; }
-
-// A message as Qt gave it, its context's null pointers kept null: a null
-// category is written with no prefix, an empty one as ": ".
-struct HeldMessage {
-    QtMsgType Type;
-    std::optional<std::string> File, Function, Category;
-    int Line;
-    QString Text;
-
-    QMessageLogContext Context() const { return {Get(File), Line, Get(Function), Get(Category)}; }
-};
-
-QtMessageHandler PreviousHandler = nullptr;
-std::vector<HeldMessage> Held;
+QtMessageHandler QtHandler = nullptr;
+// The first platform plugin Qt tried, and whether it found it.
+QString FirstPlugin;
+bool FirstPluginFound = false;
 
 QString Environment(const char* Name) { return QString::fromLocal8Bit(qgetenv(Name)); }
 
-void WriteLine(const QString& Line) { std::fprintf(stderr, "%s\n", Line.toLocal8Bit().constData()); }
-
-// Our line first, then everything Qt said while it tried.
 [[noreturn]] void Fail(const QString& Cause)
 {
-    WriteLine(QString::fromLatin1(ProgramName) + QLatin1String(": ") + Cause);
-    for (const HeldMessage& m : Held)
-        WriteLine(qFormatLogMessage(m.Type, m.Context(), m.Text));
+    std::fprintf(stderr, "%s: %s\n", ProgramName, Cause.toLocal8Bit().constData());
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
-}
-
-// A platform plugin Qt tried, and whether it found it, from Qt's own account.
-struct Attempt {
-    QString Plugin;
-    bool Found;
-};
-
-std::vector<Attempt> Attempts()
-{
-    static const QRegularExpression tried(
-        QStringLiteral(R"re(^Could not (find|load) the Qt platform plugin "([^"]*)")re"));
-    std::vector<Attempt> attempts;
-    for (const HeldMessage& m : Held) {
-        if (m.Category != "qt.qpa.plugin")
-            continue;
-        if (const QRegularExpressionMatch match = tried.match(m.Text); match.hasMatch())
-            attempts.push_back({match.captured(2), match.captured(1) == QLatin1String("load")});
-    }
-    return attempts;
 }
 
 QString NamedBy(const QString& Plugin)
@@ -84,161 +44,179 @@ QString NamedBy(const QString& Plugin)
     return named.contains(Plugin) ? QStringLiteral(" named by QT_QPA_PLATFORM") : QString();
 }
 
+// What Qt's Wayland plugin connects to: the descriptor WAYLAND_SOCKET names,
+// or else the socket WAYLAND_DISPLAY names. Read before Qt starts: the
+// Wayland library takes WAYLAND_SOCKET out of the environment.
+QString WaylandPlace;
+
+void NoteWaylandPlace()
+{
+    const QString display = Environment("WAYLAND_DISPLAY");
+    if (const QString fd = Environment("WAYLAND_SOCKET"); !fd.isEmpty())
+        WaylandPlace = QStringLiteral("on the descriptor %1 named by WAYLAND_SOCKET").arg(fd);
+    else
+        WaylandPlace = QStringLiteral("at ") + (display.isEmpty() ? QStringLiteral("wayland-0") : display);
+}
+
 // Why no platform came up, told by the first one Qt tried: the one asked for,
 // or Qt's own first choice.
 QString CauseOfNoPlatform()
 {
-    const std::vector<Attempt> attempts = Attempts();
-    if (attempts.empty()) {
+    const QString display = Environment("DISPLAY");
+    if (FirstPlugin.isEmpty()) {
         // The plugin was loaded and gave up by itself.
         const QString named = Environment("QT_QPA_PLATFORM").section(QLatin1Char(';'), 0, 0);
         if (named.isEmpty())
             return QStringLiteral("Qt's platform plugin could not be started");
         return QStringLiteral("the platform plugin \"%1\" named by QT_QPA_PLATFORM could not be started").arg(named);
     }
-    const Attempt& first = attempts.front();
-    if (!first.Found)
-        return QStringLiteral("there is no platform plugin \"%1\"%2").arg(first.Plugin, NamedBy(first.Plugin));
-    const QString display = Environment("DISPLAY");
-    const QString wayland = Environment("WAYLAND_DISPLAY");
-    if (first.Plugin == QLatin1String("xcb")) {
+    if (!FirstPluginFound)
+        return QStringLiteral("there is no platform plugin \"%1\"%2").arg(FirstPlugin, NamedBy(FirstPlugin));
+    if (FirstPlugin == QLatin1String("xcb")) {
         if (!display.isEmpty())
             return QStringLiteral("cannot open the display %1").arg(display);
-        if (wayland.isEmpty())
+        if (qgetenv("WAYLAND_DISPLAY").isEmpty())
             return QStringLiteral("no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return QStringLiteral("no X display to open: DISPLAY is not set");
     }
-    if (first.Plugin.startsWith(QLatin1String("wayland")))
-        return QStringLiteral("no Wayland compositor to connect to at %1")
-            .arg(wayland.isEmpty() ? QStringLiteral("wayland-0") : wayland);
-    return QStringLiteral("the platform plugin \"%1\"%2 could not be loaded").arg(first.Plugin, NamedBy(first.Plugin));
+    if (FirstPlugin.startsWith(QLatin1String("wayland")))
+        return QStringLiteral("no Wayland compositor to connect to ") + WaylandPlace;
+    return QStringLiteral("the platform plugin \"%1\"%2 could not be loaded").arg(FirstPlugin, NamedBy(FirstPlugin));
 }
 
 // Qt makes the Nth warning fatal when QT_FATAL_WARNINGS is N (any other
 // non-empty value counts as 1), and the same for criticals and
 // QT_FATAL_CRITICALS; it aborts once the handler has returned. Counting the
-// same way tells us beforehand, while the message can still be written.
-class FatalCountdown {
-public:
-    explicit FatalCountdown(const char* Variable) : FVariable(Variable)
-    {
-        const QByteArray value = qgetenv(Variable);
-        if (value.isEmpty())
-            return;
-        bool ok = false;
-        const int count = value.toInt(&ok, 0);
-        FLeft = ok ? count : 1;
+// same way tells us beforehand, while our line can still follow its message.
+int FatalCount(const char* Variable)
+{
+    const QByteArray value = qgetenv(Variable);
+    bool ok = false;
+    const int count = value.toInt(&ok, 0);
+    return value.isEmpty() ? 0 : ok ? count : 1;
+}
+
+bool CountDown(std::atomic<int>& Left)
+{
+    int left = Left.load();
+    while (left != 0 && !Left.compare_exchange_weak(left, left - 1)) {
     }
-
-    bool Next()
-    {
-        const int left = FLeft;
-        if (left != 0)
-            --FLeft;
-        return left == 1;
-    }
-
-    const char* Variable() const { return FVariable; }
-
-private:
-    const char* FVariable;
-    int FLeft = 0;
-};
+    return left == 1;
+}
 
 void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
-    Held.push_back({Type, Copy(Context.file), Copy(Context.function), Copy(Context.category), Context.line, Text});
+    QtHandler(Type, Context, Text);
+    static const QRegularExpression tried(
+        QStringLiteral(R"re(^Could not (find|load) the Qt platform plugin "([^"]*)")re"));
+    if (FirstPlugin.isEmpty() && qstrcmp(Context.category, "qt.qpa.plugin") == 0) {
+        if (const QRegularExpressionMatch match = tried.match(Text); match.hasMatch()) {
+            FirstPlugin = match.captured(2);
+            FirstPluginFound = match.captured(1) == QLatin1String("load");
+        }
+    }
     if (Type == QtFatalMsg)
         Fail(CauseOfNoPlatform());
-    static FatalCountdown warnings("QT_FATAL_WARNINGS");
-    static FatalCountdown criticals("QT_FATAL_CRITICALS");
-    FatalCountdown* countdown = Type == QtWarningMsg ? &warnings : Type == QtCriticalMsg ? &criticals : nullptr;
-    if (countdown && countdown->Next())
-        Fail(QStringLiteral("Qt stopped at a %1 that %2 makes fatal")
-                 .arg(Type == QtWarningMsg ? QStringLiteral("warning") : QStringLiteral("critical message"),
-                      QLatin1String(countdown->Variable())));
+    // Qt's Wayland plugin ends the process with _exit(1) right after these.
+    if (Text.startsWith(QLatin1String("The Wayland connection broke")))
+        Fail(QStringLiteral("the Wayland compositor %1 closed the connection").arg(WaylandPlace));
+    if (Text.startsWith(QLatin1String("The Wayland connection experienced a fatal error")))
+        Fail(QStringLiteral("the connection to the Wayland compositor %1 failed").arg(WaylandPlace));
+    static std::atomic<int> warnings = FatalCount("QT_FATAL_WARNINGS");
+    static std::atomic<int> criticals = FatalCount("QT_FATAL_CRITICALS");
+    if (Type == QtWarningMsg && CountDown(warnings))
+        Fail(QStringLiteral("Qt stopped at a warning that QT_FATAL_WARNINGS makes fatal"));
+    if (Type == QtCriticalMsg && CountDown(criticals))
+        Fail(QStringLiteral("Qt stopped at a critical message that QT_FATAL_CRITICALS makes fatal"));
 }
 
-// A closed standard descriptor would be the next one opened, the display
-// connection's, which would then receive whatever is written to it.
-void HoldStandardDescriptors()
+// A crash while Qt starts (Qt 6.4's xcb plugin crashes on a display that goes
+// away meanwhile) ends the start like any other failure, with our line last.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction PreviousActions[std::size(CrashSignals)];
+char CrashLines[std::size(CrashSignals)][160];
+int CrashLineLengths[std::size(CrashSignals)];
+
+void OnCrash(int Signal)
 {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-        if (opened != -1 && opened != fd) {
-            dup2(opened, fd);
-            close(opened);
-        }
+    for (std::size_t i = 0; i < std::size(CrashSignals); ++i)
+        if (CrashSignals[i] == Signal && write(STDERR_FILENO, CrashLines[i], CrashLineLengths[i]) < 0)
+            break;
+    _exit(EXIT_FAILURE);
+}
+
+void CatchCrashes()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnCrash;
+    action.sa_flags = SA_RESETHAND;
+    for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
+        CrashLineLengths[i] = std::snprintf(CrashLines[i], sizeof CrashLines[i], "%s: Qt crashed while starting (%s)\n",
+                                            ProgramName, strsignal(CrashSignals[i]));
+        sigaction(CrashSignals[i], &action, &PreviousActions[i]);
     }
 }
 
-// An environment value as it can be shown on one line of a terminal.
-std::string Printable(const QByteArray& Value)
+void EndStart()
 {
-    constexpr qsizetype Longest = 40;
-    std::string shown;
-    for (const char c : Value.left(Longest)) {
-        if (c >= 0x20 && c < 0x7F) {
-            shown += c;
-        } else {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(c));
-            shown += escape;
-        }
-    }
-    if (Value.size() > Longest)
-        shown += "...";
-    return shown;
+    if (!QtHandler)
+        return;
+    for (std::size_t i = 0; i < std::size(CrashSignals); ++i)
+        sigaction(CrashSignals[i], &PreviousActions[i], nullptr);
+    qInstallMessageHandler(std::exchange(QtHandler, nullptr));
 }
 
-void SetAsideUnsoundScaleFactor()
-{
-    const QByteArray value = qgetenv("QT_SCALE_FACTOR");
-    if (value.isEmpty())
-        return;
-    bool ok = false;
-    const double factor = value.toDouble(&ok);
-    if (ok && std::isfinite(factor) && factor > 0 && factor <= LargestScaleFactor)
-        return;
-    std::fprintf(stderr, "%s: QT_SCALE_FACTOR=%s set aside: a scale factor is above 0 and at most %g; using 1\n",
-                 ProgramName, Printable(value).c_str(), LargestScaleFactor);
-    qunsetenv("QT_SCALE_FACTOR");
-}
+// The start ends once the window's first expose has been handled, which is
+// when Qt paints it the first time: what goes wrong there, as on a display
+// of 256 colours, still ends the start. It ends at the latest with the window.
+class FirstExpose : public QObject {
+public:
+    using QObject::QObject;
+    ~FirstExpose() override { EndStart(); }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed())
+            deleteLater();
+        return false;
+    }
+};
 
 }  // namespace
 
 std::unique_ptr<QApplication> StartToolkit()
 {
+    EndStart();  // of a toolkit before this one that went before it showed a window
     HoldStandardDescriptors();
-    SetAsideUnsoundScaleFactor();
+    SetAsideUnsoundScales();
+    StartNoSessionBus();
+    NoteWaylandPlace();
 
     // Qt takes the application's name, and the window's class, from the
     // first argument.
     static std::string name = ProgramName;
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
-    PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
+    QtHandler = qInstallMessageHandler(StartupMessageHandler);
+    CatchCrashes();
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     if (QGuiApplication::screens().isEmpty())
         Fail(QStringLiteral("the platform \"%1\" came up with no screen").arg(QGuiApplication::platformName()));
-    qInstallMessageHandler(PreviousHandler);
-    for (const HeldMessage& m : std::exchange(Held, {}))
-        PreviousHandler(m.Type, m.Context(), m.Text);
     return toolkit;
 }
 
-void CheckShown(const QWidget& Window)
+void ShowMainWindow(QWidget& Window)
 {
+    if (const QString unsound = UnsoundScale(Window); !unsound.isEmpty())
+        Fail(unsound);
+    Window.show();
     // A scale that leaves the window no size on the screen leaves it unmapped:
     // the program would idle with nothing to see.
     const QWindow* window = Window.windowHandle();
-    if (Window.isVisible() && window && window->handle() && std::isfinite(window->devicePixelRatio()) &&
-        window->devicePixelRatio() > 0 && window->width() > 0 && window->height() > 0)
-        return;
-    std::fprintf(stderr, "%s: the main window cannot be shown: the platform \"%s\" gave it no place on the screen\n",
-                 ProgramName, qPrintable(QGuiApplication::platformName()));
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
+    if (!Window.isVisible() || !window || !window->handle() || !std::isfinite(window->devicePixelRatio()) ||
+        window->devicePixelRatio() <= 0 || window->width() <= 0 || window->height() <= 0)
+        Fail(QStringLiteral("the main window cannot be shown: the platform \"%1\" gave it no place on the screen")
+                 .arg(QGuiApplication::platformName()));
+    if (QtHandler)  // else the toolkit was brought up by someone else
+        Window.windowHandle()->installEventFilter(new FirstExpose(Window.windowHandle()));
 }

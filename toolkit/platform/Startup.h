@@ -13,18 +13,22 @@ class QWidget;
 // Qt's application object, given the program's name (ProgramIdentity.h) as
 // its only argument, whatever the program was started as: no command-line
 // option can change what Qt does, and the name is the window's class, which
-// the menu entry's StartupWMClass matches. While Qt starts, its
-// messages are held back. If it cannot start (no display, no platform plugin,
-// a platform with no screen, a message QT_FATAL_WARNINGS or QT_FATAL_CRITICALS
-// makes fatal), the process ends with status 1 after one line of ours naming
-// the cause and then Qt's messages as Qt writes them, all on stderr; otherwise
-// the held messages are handed on once Qt is up.
+// the menu entry's StartupWMClass matches.
 //
-// Before Qt starts, closed standard descriptors are opened on /dev/null, and
-// a QT_SCALE_FACTOR that is no number above 0 and at most 8 is set aside with
-// a warning.
+// From here until ShowMainWindow has shown the main window, a start that
+// cannot go on ends with status 1 and no core: Qt's messages as Qt writes
+// them, then one line of ours on stderr naming the cause, whether Qt stops at
+// a fatal message (one that QT_FATAL_WARNINGS or QT_FATAL_CRITICALS makes
+// fatal among them), ends the process itself at a broken Wayland connection,
+// or crashes.
+//
+// Before Qt starts, closed standard descriptors are opened on /dev/null, a
+// scale setting beyond reason (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS,
+// QT_FONT_DPI) is set aside with a warning, and no session bus is started
+// where there is none (SessionBus.h).
 std::unique_ptr<QApplication> StartToolkit();
 
-// Ends the process with status 1 and a line saying so unless Window, just
-// shown, has been given a place on the screen.
-void CheckShown(const QWidget& Window);
+// Shows Window, the main window, which ends the start. The process ends with
+// status 1 and a line saying so if the scale Window would be drawn at is above
+// 8, whatever set it, or if it is given no place on the screen.
+void ShowMainWindow(QWidget& Window);
