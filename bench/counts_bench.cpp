@@ -4,7 +4,9 @@
 // a click on the stock-Qt window (click_counts), and the instructions from
 // process start to the first painted frame of the program against those of
 // the stock-Qt window as a program of its own, without an icon (the start-up
-// programs' FirstFramePainted). The four runs go in parallel.
+// programs' FirstFramePainted); and the clicks once more on the xcb platform
+// on a private Xvfb, where there is one, with no target. The runs go in
+// parallel.
 //   counts_bench [CLICKS]    200 counted clicks of each unless given
 
 #include "Report.h"
@@ -14,10 +16,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -32,8 +38,9 @@ namespace {
 
 struct Run {
     std::string Name;
-    std::vector<std::string> Arguments;  // valgrind's options and the program's command line
-    std::string Profile;                 // the file whose total is the figure
+    std::vector<std::string> Arguments;         // valgrind's options and the program's command line
+    std::string Profile;                        // the file whose total is the figure
+    std::vector<std::string> Environment = {};  // set beside this process's own
     pid_t Pid = 0;
 };
 
@@ -45,13 +52,59 @@ void Start(Run& R, const std::string& Log)
     for (std::string& a : R.Arguments)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : R.Environment)
+        envp.push_back(e.data());
+    for (char** e = environ; *e; ++e) {
+        const std::string_view name(*e, std::strcspn(*e, "="));
+        bool replaced = false;
+        for (const std::string& mine : R.Environment)
+            replaced |= mine.compare(0, name.size() + 1, std::string(name) + "=") == 0;
+        if (!replaced)
+            envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (posix_spawnp(&R.Pid, "valgrind", &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&R.Pid, "valgrind", &actions, nullptr, argv.data(), envp.data()) != 0)
         Fail("cannot start valgrind; is it installed?");
     posix_spawn_file_actions_destroy(&actions);
+}
+
+// A private X server for the clicks on the xcb platform: its pid and display
+// name, or no pid where Xvfb cannot be started.
+std::pair<pid_t, std::string> StartXvfb()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {0, ""};
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (started && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (!started || number.empty()) {
+        if (started)
+            kill(pid, SIGTERM);
+        return {0, ""};
+    }
+    return {pid, ":" + number};
 }
 
 // The instructions a callgrind profile counted: its "totals:" line.
@@ -98,6 +151,21 @@ int main(int argc, char* argv[])
           STARTUP_STOCK},
          dir + "/startup-stock.1"},
     };
+    // The same clicks once more on the xcb platform, on a private X server.
+    const auto [xvfb, display] = StartXvfb();
+    if (xvfb) {
+        const std::vector<std::string> xcb = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
+        runs.push_back({"program click on xcb",
+                        {"--tool=callgrind", "--collect-atstart=no", "--toggle-collect=MeasuredClicks",
+                         "--callgrind-out-file=" + dir + "/click-program-xcb", CLICK_COUNTS, "program", n},
+                        dir + "/click-program-xcb",
+                        xcb});
+        runs.push_back({"stock click on xcb",
+                        {"--tool=callgrind", "--collect-atstart=no", "--toggle-collect=MeasuredClicks",
+                         "--callgrind-out-file=" + dir + "/click-stock-xcb", CLICK_COUNTS, "stock", n},
+                        dir + "/click-stock-xcb",
+                        xcb});
+    }
     for (Run& r : runs)
         Start(r, dir + "/" + std::to_string(&r - runs.data()) + ".log");
     for (Run& r : runs) {
@@ -105,6 +173,10 @@ int main(int argc, char* argv[])
         waitpid(r.Pid, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             Fail(r.Name + " failed; see " + dir + "/" + std::to_string(&r - runs.data()) + ".log");
+    }
+    if (xvfb) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
     }
     const double programClick = Total(runs[0].Profile) / static_cast<double>(clicks);
     const double stockClick = Total(runs[1].Profile) / static_cast<double>(clicks);
@@ -116,10 +188,20 @@ int main(int argc, char* argv[])
     std::printf("  program %.0f, stock Qt %.0f\n", programClick, stockClick);
     std::printf("instructions from process start to the first frame:\n");
     std::printf("  program %.0f, stock Qt without an icon %.0f\n", programStart, stockStart);
-    bool met = ReportTarget("instructions a click / stock Qt", programClick / stockClick, 0.95, " x");
-    met &= ReportTarget("instructions to first frame / stock Qt", programStart / stockStart, 1.01, " x");
-    for (const char* file : {"click-program", "click-stock", "startup-program", "startup-program.1", "startup-stock",
-                             "startup-stock.1", "0.log", "1.log", "2.log", "3.log"})
+    if (xvfb) {
+        const double programXcb = Total(runs[4].Profile) / static_cast<double>(clicks);
+        const double stockXcb = Total(runs[5].Profile) / static_cast<double>(clicks);
+        std::printf("instructions a click on the xcb platform (Xvfb):\n");
+        std::printf("  program %.0f, stock Qt %.0f\n", programXcb, stockXcb);
+        ReportFigure("instructions a click on xcb / stock Qt", programXcb / stockXcb, " x");
+    } else {
+        std::printf("no Xvfb: no figures on the xcb platform\n");
+    }
+    bool met = ReportTarget("instructions a click / stock Qt", programClick / stockClick, 0.80, " x");
+    met &= ReportTarget("instructions to first frame / stock Qt", programStart / stockStart, 1.00, " x");
+    for (const char* file : {"click-program", "click-stock", "click-program-xcb", "click-stock-xcb", "startup-program",
+                             "startup-program.1", "startup-stock", "startup-stock.1", "0.log", "1.log", "2.log",
+                             "3.log", "4.log", "5.log"})
         std::remove((dir + "/" + file).c_str());
     rmdir(folder);
     (void)met;  // the figures say it; the next benchmark runs either way

@@ -296,10 +296,14 @@ private slots:
         Form->StringGrid1->SetCells(0, 5, "");
         Form->StringGrid1->SetCells(1, 9, "y");
         Form->StringGrid1->SetCells(3, 4, "z");
+        // Written past the grid, on its cells themselves.
+        Form->StringGrid1->item(2, 0)->setText("w");
+        Form->StringGrid1->item(6, 4)->setData(Qt::EditRole, "v");
         Form->Label9->SetCaption("Label9");
         Play(Form->Button1);
         ExpectHeadingsAndRowLabels();
         QCOMPARE(Cell(3, 4), Num("0.330"));
+        QCOMPARE(Cell(4, 6), Num("0.330"));
         QVERIFY(Form->Label9->text() != "Label9");
     }
 

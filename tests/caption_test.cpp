@@ -93,6 +93,34 @@ private slots:
             ExpectWhole(form, QString("after move %1").arg(i + 1));
         }
     }
+
+    // A label measures a caption in the font it has now: characters measured
+    // in the form's font are measured again once the label's font grows.
+    void captionsFollowTheirFont()
+    {
+        TApplication app;
+        app.Initialize();
+        TForm1* form = nullptr;
+        app.CreateForm(form);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TButton* const buttons[] = {form->Button1, form->Button2, form->Button3};
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        TLabel* const labels[] = {form->Label5, form->Label6, form->Label7, form->Label8, form->Label9, form->Label10};
+        QFont larger = form->font();
+        larger.setPixelSize(22);
+        for (TLabel* label : labels)
+            label->setFont(larger);
+        for (int i = 0; i < 6; ++i) {
+            QTest::mouseClick(buttons[i % 3], Qt::LeftButton);
+            for (const TLabel* label : labels)
+                QVERIFY2(QFontMetrics(larger).horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(QString("%1 \"%2\" after move %3, %4 wide")
+                                        .arg(label->objectName(), label->text())
+                                        .arg(i + 1)
+                                        .arg(label->width())));
+        }
+    }
 };
 
 QTEST_MAIN(CaptionTest)

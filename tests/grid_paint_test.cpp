@@ -68,6 +68,22 @@ class GridPaintTest : public QObject {
         return image;
     }
 
+    // Where two images differ, or "".
+    static QString Difference(const QImage& Drawn, const QImage& Expected)
+    {
+        if (Drawn.size() != Expected.size())
+            return "the images differ in size";
+        for (int y = 0; y < Drawn.height(); ++y)
+            for (int x = 0; x < Drawn.width(); ++x)
+                if (Drawn.pixel(x, y) != Expected.pixel(x, y))
+                    return QString("pixel %1, %2 is %3, the style draws %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(Drawn.pixel(x, y), 8, 16, QLatin1Char('0'))
+                        .arg(Expected.pixel(x, y), 8, 16, QLatin1Char('0'));
+        return {};
+    }
+
 private slots:
     void drawsWhatTheStyleDraws_data()
     {
@@ -153,15 +169,33 @@ private slots:
 
         QVERIFY(itemsTheStyles >= 50);                // the style drew every cell
         QCOMPARE(itemsOurs, wide.isEmpty() ? 0 : 1);  // the grid all but the one that does not fit
-        QCOMPARE(drawn.size(), expected.size());
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                if (drawn.pixel(x, y) != expected.pixel(x, y))
-                    QFAIL(qPrintable(QString("pixel %1, %2 is %3, the style draws %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(drawn.pixel(x, y), 8, 16, QLatin1Char('0'))
-                                         .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'))));
+        QCOMPARE(Difference(drawn, expected), QString());
+
+        // Drawn again, most cells from the layouts the grid kept the first
+        // time: a text another cell of the same width showed, and the same
+        // text in a bold font or aligned otherwise, which must be laid out
+        // anew, beside one never shown before and another marked row.
+        QFont bold = font;
+        bold.setBold(true);
+        for (TStringGrid* grid : {&ours, &theStyles}) {
+            grid->SetCells(3, 2, grid->Cells(2, 7));
+            grid->SetCells(4, 6, "0.999");
+            grid->SetCells(2, 8, grid->Cells(3, 8));
+            grid->item(8, 2)->setFont(bold);
+            grid->SetCells(3, 9, grid->Cells(3, 1));
+            grid->item(9, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->SetRow(7);
+        }
+        if (focus) {
+            ours.setFocus();
+            QTRY_VERIFY(ours.hasFocus());
+        }
+        const QImage again = Render(ours, ratio);
+        if (focus) {
+            theStyles.setFocus();
+            QTRY_VERIFY(theStyles.hasFocus());
+        }
+        QCOMPARE(Difference(again, Render(theStyles, ratio)), QString());
         ours.setStyle(nullptr);
         delete builtIn;
     }

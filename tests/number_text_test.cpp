@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include <charconv>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -87,6 +90,27 @@ TEST(FloatToStrF, TheTextHasOneDigitTheMarkAndThreeDigits)
     const QString text = Fixed(34.0L / 101);
     ASSERT_EQ(text.size(), 5);
     EXPECT_EQ(text.mid(1, 1), Mark());
+}
+
+// A text made before is made again in the mark of the locale that is the
+// default now, and each value keeps its own text beside the others.
+TEST(FloatToStrF, TextsMadeBeforeFollowTheDefaultLocale)
+{
+    const QLocale before;
+    for (const char* locale : {"de_DE", "en_US", "fr_FR"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        const QString mark = QLocale().decimalPoint();
+        for (int round = 0; round < 2; ++round) {
+            for (int count = 0; count <= 300; ++count) {
+                char text[16];
+                const auto end =
+                    std::to_chars(text, text + sizeof text, count / 300.0, std::chars_format::fixed, 3).ptr;
+                ASSERT_EQ(Fixed(count / 300.0), QString::fromLatin1(text, end - text).replace('.', mark))
+                    << locale << " " << count;
+            }
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 {
+    FAdvances.fill(-1);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
 }
@@ -28,13 +29,22 @@ bool TLabel::event(QEvent* Event)
 
 // The sum of the characters' advances, which kerning only narrows, and a
 // pixel for ink past the last one. Shaping the whole caption to measure it
-// would cost more than the rest of a board refresh.
+// would cost more than the rest of a board refresh, and even measuring each
+// character costs more than the rest of a caption's change, so an ASCII
+// character is measured once a font.
 int TLabel::CaptionWidth() const
 {
-    const QFontMetrics metrics = fontMetrics();
     int width = 1;
-    for (const QChar c : text())
-        width += metrics.horizontalAdvance(c);
+    for (const QChar c : text()) {
+        const char16_t code = c.unicode();
+        if (code >= FAdvances.size()) {
+            width += fontMetrics().horizontalAdvance(c);
+            continue;
+        }
+        if (FAdvances[code] < 0)
+            FAdvances[code] = static_cast<short>(fontMetrics().horizontalAdvance(c));
+        width += FAdvances[code];
+    }
     return width;
 }
 
@@ -52,9 +62,11 @@ void TLabel::changeEvent(QEvent* Event)
     QLabel::changeEvent(Event);
     // The design width fits the caption in the face the form was laid out
     // in; where fontconfig gives another face, it may need more.
-    if (Event->type() == QEvent::FontChange)
+    if (Event->type() == QEvent::FontChange) {
+        FAdvances.fill(-1);
         if (const int width = CaptionWidth(); width > this->width())
             resize(width, height());
+    }
 }
 
 void TLabel::SetHint(const TDeferredText& Hint)

@@ -3,6 +3,7 @@
 
 #include "Guard.h"
 #include "accessibility/LabelAccessible.h"
+#include "accessibility/TableAccessible.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +47,7 @@ TForm::TForm(TComponent* Owner) : QWidget(nullptr)
     // a control's interface as soon as the control exists.
     InstallLabelAccessible(TLabel::staticMetaObject,
                            [](const QLabel& Label) { return static_cast<const TLabel&>(Label).Hint(); });
+    InstallTableAccessible(TStringGrid::staticMetaObject);
     (void)Owner;  // the owner keeps the form; see TApplication::CreateForm
 }
 

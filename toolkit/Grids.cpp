@@ -29,7 +29,7 @@ public:
         QStyleOptionViewItem option = Option;
         initStyleOption(&option, Index);
         const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-        if (!PaintOneLine(Painter, option, style, FGrid->TextMargin()))
+        if (!FOneLine.Paint(Painter, option, style, FGrid->TextMargin()))
             style->drawControl(QStyle::CE_ItemViewItem, &option, Painter, option.widget);
     }
 
@@ -47,6 +47,7 @@ protected:
 
 private:
     TStringGrid* FGrid;
+    mutable TOneLinePainter FOneLine;  // what it keeps is a cache, not the delegate's state
 };
 
 }  // namespace
@@ -82,8 +83,8 @@ String TStringGrid::Cells(int Col, int Row) const
 // The cell's item, made on first use: cells that were never written have none.
 TGridCell* TStringGrid::Cell(int Col, int Row)
 {
-    if (auto* cell = dynamic_cast<TGridCell*>(item(Row, Col)))
-        return cell;
+    if (QTableWidgetItem* found = item(Row, Col); found && found->type() == TGridCell::CellType)
+        return static_cast<TGridCell*>(found);
     if (Col < 0 || Col >= columnCount() || Row < 0 || Row >= rowCount())
         throw Exception(String("%1: no cell %2, %3").arg(objectName()).arg(Col).arg(Row));
     auto* cell = new TGridCell;
@@ -91,13 +92,21 @@ TGridCell* TStringGrid::Cell(int Col, int Row)
     return cell;
 }
 
-void TStringGrid::SetCells(int Col, int Row, const String& Text)
+void TStringGrid::SetCells(int Col, int Row, const String& Text) { Write(Cell(Col, Row), Col, Row, Text); }
+
+void TStringGrid::SetCells(int Col, int Row, const String& Text, const TDeferredText& Hint)
 {
     TGridCell* cell = Cell(Col, Row);
+    Write(cell, Col, Row, Text);
+    cell->SetHint(Hint);
+}
+
+void TStringGrid::Write(TGridCell* Written, int Col, int Row, const String& Text)
+{
     // Qt keeps an equal text as it is; only a new one can change a header name.
-    if (cell->text() == Text)
+    if (Written->Text() == Text)
         return;
-    cell->setText(Text);
+    Written->setText(Text);
     if (IsHeading(Col, Row))
         WidthsStale();
     if (Row < FFixedRows)
@@ -118,10 +127,8 @@ void TStringGrid::SetRow(int Row)
 {
     if (Row == FRow)
         return;
-    // Only the two rows whose marking changes need painting again.
-    for (int r : {FRow, Row})
-        if (r >= 0 && r < rowCount())
-            viewport()->update(0, rowViewportPosition(r), viewport()->width(), rowHeight(r));
+    // The selection's change repaints the two rows whose marking changes,
+    // and no more: their cells, not the grid lines between them.
     FRow = Row;
     SelectRow(*this, FRow);
 }

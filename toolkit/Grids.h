@@ -42,6 +42,9 @@ public:
 
     String Cells(int Col, int Row) const;
     void SetCells(int Col, int Row, const String& Text);
+    // The text and the hint at once, as SetCells and SetCellHints one after
+    // the other, finding the cell once.
+    void SetCells(int Col, int Row, const String& Text, const TDeferredText& Hint);
 
     String CellHints(int Col, int Row) const;
     void SetCellHints(int Col, int Row, const TDeferredText& Hint);
@@ -70,6 +73,7 @@ protected:
 
 private:
     TGridCell* Cell(int Col, int Row);
+    void Write(TGridCell* Written, int Col, int Row, const String& Text);
     void NameAllHeaders();
     bool IsHeading(int Col, int Row) const { return IsFixed(Col, Row) || Col < FRowHeaderCols; }
     void WidthsStale();

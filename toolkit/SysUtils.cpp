@@ -4,8 +4,11 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,9 +43,13 @@ const String& DecimalMark()
 String WithDecimalMark(std::string_view text)
 {
     String s = String::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    const qsizetype point = s.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        s.replace(point, 1, DecimalMark());
+    if (const std::size_t point = text.find('.'); point != std::string_view::npos) {
+        const String& mark = DecimalMark();
+        if (mark.size() == 1)
+            s.data()[point] = mark.front();
+        else
+            s.replace(static_cast<qsizetype>(point), 1, mark);
+    }
     return s;
 }
 
@@ -66,6 +73,49 @@ std::to_chars_result ToChars(char* first, char* last, long double value, Format 
     return std::to_chars(first, last, value, format, precision);
 }
 
+// The texts made last, one a slot, found by their value: a board writes the
+// same numbers again and again, most of them unchanged since the last time,
+// and finding one costs a fraction of making it. All are forgotten when the
+// decimal mark changes.
+class MadeTexts {
+public:
+    const String* Find(long double Value, int Precision, int Digits, const String& Mark)
+    {
+        if (Mark != FMark) {
+            FEntries.fill({});
+            FMark = Mark;
+        }
+        const Entry& e = FEntries[Slot(Value)];
+        return e.Precision == Precision && e.Digits == Digits && e.Value == Value ? &e.Text : nullptr;
+    }
+
+    void Keep(long double Value, int Precision, int Digits, const String& Text)
+    {
+        FEntries[Slot(Value)] = {Value, static_cast<signed char>(Precision), static_cast<signed char>(Digits), Text};
+    }
+
+private:
+    struct Entry {
+        long double Value = 0;
+        signed char Precision = -1;  // no text yet
+        signed char Digits = -1;
+        String Text;
+    };
+
+    static std::size_t Slot(long double Value)
+    {
+        // The double nearest the value tells the slot: the values written are
+        // doubles or quotients close to them.
+        const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(Value));
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15u) >> 57);
+    }
+
+    std::array<Entry, 128> FEntries;
+    String FMark;
+};
+
+String MakeFloatText(long double Value, int Precision, int Digits);
+
 }  // namespace
 
 String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Digits)
@@ -79,6 +129,19 @@ String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Di
     if (std::isinf(Value))
         return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
+    thread_local MadeTexts made;
+    const String& mark = DecimalMark();
+    if (const String* text = made.Find(Value, Precision, Digits, mark))
+        return *text;
+    const String text = MakeFloatText(Value, Precision, Digits);
+    made.Keep(Value, Precision, Digits, text);
+    return text;
+}
+
+namespace {
+
+String MakeFloatText(long double Value, int Precision, int Digits)
+{
     char buffer[128];
     // Below 10^(Precision - Digits - 2), even once rounded, neither does the
     // precision cut the decimals nor do the integer digits outgrow it, and the
@@ -95,12 +158,18 @@ String FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Di
         decimals = std::min(Digits, Precision - 1 - exponent);
     }
 
-    // The exact value, rounded once.
-    const auto result = ToChars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, decimals);
-    std::string text(buffer, result.ptr);
-    if (decimals < Digits)
-        text += (decimals == 0 ? "." : "") + std::string(Digits - decimals, '0');
-    if (text.front() == '-' && text.find_first_of("123456789") == std::string::npos)
-        text.erase(0, 1);  // no "-0.000"
+    // The exact value, rounded once; below 10^Precision it leaves room for
+    // the zeros that fill the decimals past the precision.
+    char* end = ToChars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, decimals).ptr;
+    if (decimals < Digits) {
+        if (decimals == 0)
+            *end++ = '.';
+        end = std::fill_n(end, Digits - decimals, '0');
+    }
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    if (text.front() == '-' && text.find_first_of("123456789") == std::string_view::npos)
+        text.remove_prefix(1);  // no "-0.000"
     return WithDecimalMark(text);
 }
+
+}  // namespace

@@ -20,6 +20,32 @@ const TFormClass<TForm1, 4> Form1Class{
     }},
 };
 
+// The board's texts that are not numbers, made once: a refresh writes every
+// one of them each time, and making them anew would cost as much as the rest.
+struct TBoardWords {
+    String ColumnHeadings[2 + MoveCount];  // A, B, then the moves that follow
+    String GridNames[MoveCount];
+    String LabelNames[MoveCount];
+    String NoRate;
+};
+
+const TBoardWords& BoardWords()
+{
+    static const TBoardWords words = [] {
+        TBoardWords w;
+        w.ColumnHeadings[0] = "A";
+        w.ColumnHeadings[1] = "B";
+        for (int j = 0; j < MoveCount; ++j) {
+            w.ColumnHeadings[j + 2] = String("C: ") + GridText[j];
+            w.GridNames[j] = GridText[j];
+            w.LabelNames[j] = LabelText[j];
+        }
+        w.NoRate = "na";
+        return w;
+    }();
+    return words;
+}
+
 }  // namespace
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Class) {}
@@ -57,31 +83,29 @@ void TForm1::FormActivate(TObject* Sender)
 void TForm1::RefreshBoard()
 {
     const MovePredictor& p = Predictor;
+    const TBoardWords& words = BoardWords();
 
-    StringGrid1->SetCells(0, 0, "A");
-    StringGrid1->SetCells(1, 0, "B");
-    for (int j = 0; j < MoveCount; ++j)
-        StringGrid1->SetCells(j + 2, 0, String("C: ") + GridText[j]);
+    for (int j = 0; j < 2 + MoveCount; ++j)
+        StringGrid1->SetCells(j, 0, words.ColumnHeadings[j]);
     for (int i = 0; i < ContextCount; ++i)
-        StringGrid1->SetCells(0, i + 1, GridText[i / MoveCount]);
+        StringGrid1->SetCells(0, i + 1, words.GridNames[i / MoveCount]);
     for (int i = 0; i < ContextCount; ++i)
-        StringGrid1->SetCells(1, i + 1, GridText[i % MoveCount]);
+        StringGrid1->SetCells(1, i + 1, words.GridNames[i % MoveCount]);
     for (int i = 0; i < ContextCount; ++i) {
         for (int j = 0; j < MoveCount; ++j) {
             const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
-            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability));
-            StringGrid1->SetCellHints(j + 2, i + 1, TDeferredText::Of<&CellHint>(p, i, j));
+            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability), TDeferredText::Of<&CellHint>(p, i, j));
         }
     }
 
-    Label6->SetCaption(LabelText[Code(p.MoveA())]);
-    Label5->SetCaption(LabelText[Code(p.MoveB())]);
-    Label8->SetCaption(LabelText[Code(p.Prediction())]);
-    Label7->SetCaption(LabelText[Code(p.RandomGuess())]);
+    Label6->SetCaption(words.LabelNames[Code(p.MoveA())]);
+    Label5->SetCaption(words.LabelNames[Code(p.MoveB())]);
+    Label8->SetCaption(words.LabelNames[Code(p.Prediction())]);
+    Label7->SetCaption(words.LabelNames[Code(p.RandomGuess())]);
 
     if (p.MovesPlayed() <= 0) {
-        Label9->SetCaption("na");
-        Label10->SetCaption("na");
+        Label9->SetCaption(words.NoRate);
+        Label10->SetCaption(words.NoRate);
     } else {
         Label9->SetCaption(RateText(p.PredictionHits(), p.MovesPlayed()));
         Label10->SetCaption(RateText(p.RandomHits(), p.MovesPlayed()));

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <any>
-#include <functional>
 #include <type_traits>
 
 // Either a fixed text, or a function that makes it from its source's state at
@@ -23,18 +22,22 @@ public:
     TDeferredText(const char* Text) : FText(QString::fromUtf8(Text)) {}
 
     // Format(From), or Format(From, A, B), on each Text(). From must outlive
-    // every copy. What is kept is a reference and two numbers, which
-    // std::function holds without allocating.
+    // every copy. What is kept is a plain function, the source's address and
+    // two numbers, so that setting one, as a refresh does for every cell,
+    // costs a few stores.
     template <auto Format, class Source>
     requires std::is_invocable_v<decltype(Format), const Source&>
     static TDeferredText Of(const Source& From)
     {
-        return Made([&From](const std::any*) { return Format(From); });
+        return Made(&From, 0, 0,
+                    [](const void* F, int, int, const std::any*) { return Format(*static_cast<const Source*>(F)); });
     }
     template <auto Format, class Source>
     static TDeferredText Of(const Source& From, int A, int B)
     {
-        return Made([&From, A, B](const std::any*) { return Format(From, A, B); });
+        return Made(&From, A, B, [](const void* F, int X, int Y, const std::any*) {
+            return Format(*static_cast<const Source*>(F), X, Y);
+        });
     }
 
     // A text of what changed: Format(From, Before), Before being a copy of
@@ -43,30 +46,40 @@ public:
     requires std::is_invocable_v<decltype(Format), const Source&, const Source&>
     static TDeferredText Of(const Source& From)
     {
-        TDeferredText text = Made([&From](const std::any* Before) {
+        TDeferredText text = Made(&From, 0, 0, [](const void* F, int, int, const std::any* Before) {
+            const Source& from = *static_cast<const Source*>(F);
             const Source* before = Before ? std::any_cast<Source>(Before) : nullptr;
-            return Format(From, before ? *before : From);
+            return Format(from, before ? *before : from);
         });
-        text.FMark = [&From] { return std::any(From); };
+        text.FMark = [](const void* F) { return std::any(*static_cast<const Source*>(F)); };
         return text;
     }
 
     // What a text of what changed needs to be told later of the source as it
     // is now; nothing for any other text.
-    std::any Mark() const { return FMark ? FMark() : std::any(); }
+    std::any Mark() const { return FMark ? FMark(FFrom) : std::any(); }
 
-    QString Text(const std::any& Before = {}) const { return FMake ? FMake(&Before) : FText; }
+    QString Text(const std::any& Before = {}) const { return FMake ? FMake(FFrom, FA, FB, &Before) : FText; }
     bool IsEmpty() const { return !FMake && FText.isEmpty(); }
 
 private:
-    static TDeferredText Made(std::function<QString(const std::any*)> Make)
+    using TMake = QString (*)(const void* From, int A, int B, const std::any* Before);
+    using TMark = std::any (*)(const void* From);
+
+    static TDeferredText Made(const void* From, int A, int B, TMake Make)
     {
         TDeferredText text;
-        text.FMake = std::move(Make);
+        text.FMake = Make;
+        text.FFrom = From;
+        text.FA = A;
+        text.FB = B;
         return text;
     }
 
-    std::function<QString(const std::any*)> FMake;
-    std::function<std::any()> FMark;
+    TMake FMake = nullptr;
+    TMark FMark = nullptr;
+    const void* FFrom = nullptr;
+    int FA = 0;
+    int FB = 0;
     QString FText;
 };

@@ -7,7 +7,7 @@
 
 // Selectable only so that the current row can be the selection; the grid's
 // selection mode keeps the user from selecting anything.
-TGridCell::TGridCell() { setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable); }
+TGridCell::TGridCell() : QTableWidgetItem(CellType) { setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable); }
 
 void TGridCell::SetHint(const TDeferredText& Hint)
 {
@@ -38,8 +38,12 @@ QVariant TGridCell::data(int Role) const
 
 void TGridCell::setData(int Role, const QVariant& Value)
 {
-    if (Role == Qt::ToolTipRole)
+    if (Role == Qt::ToolTipRole) {
         FHint = Value.toString();
-    else
-        QTableWidgetItem::setData(Role, Value);
+        return;
+    }
+    QTableWidgetItem::setData(Role, Value);
+    // The item keeps the edit text as the display text.
+    if (Role == Qt::DisplayRole || Role == Qt::EditRole)
+        FText = Value.toString();
 }

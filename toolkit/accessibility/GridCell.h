@@ -13,7 +13,15 @@
 // description with the grid's SelectedRowDescription (GridAccessible.h).
 class TGridCell : public QTableWidgetItem {
 public:
+    // The item type of a grid's cells, which tells one from another item
+    // without a cast.
+    static constexpr int CellType = QTableWidgetItem::UserType + 1;
+
     TGridCell();
+
+    // What text() gives, kept at hand: a refresh compares every cell's text
+    // with the one it writes, and text() goes through the item's variants.
+    const QString& Text() const { return FText; }
 
     // Tells a listening assistive tool that the description changed.
     void SetHint(const TDeferredText& Hint);
@@ -24,4 +32,5 @@ public:
 
 private:
     TDeferredText FHint;
+    QString FText;
 };

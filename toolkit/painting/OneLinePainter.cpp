@@ -6,6 +6,7 @@
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -21,7 +22,73 @@ bool DrawsItemsAsCommonStyle(const QStyle& Style)
 
 }  // namespace
 
-bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style, int Margin)
+// A text laid out on one line at a width, kept shaped: a layout frees its
+// glyphs once laid out unless asked to keep them, and would shape the text a
+// second time to draw it.
+struct TOneLinePainter::TLaidOut {
+    TLaidOut(const QStyleOptionViewItem& Option, int LineWidth)
+        : Text(Option.text),
+          Font(Option.font),
+          Width(LineWidth),
+          Direction(Option.direction),
+          Alignment(Option.displayAlignment),
+          Layout(Option.text, Option.font)
+    {
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(Direction);
+        textOption.setAlignment(QStyle::visualAlignment(Direction, Alignment));
+        Layout.setTextOption(textOption);
+        Layout.setCacheEnabled(true);
+        Layout.beginLayout();
+        QTextLine line = Layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(Width);
+            line.setPosition(QPointF(0, 0));
+            NaturalWidth = line.naturalTextWidth();
+            Height = line.height();
+        }
+        OneLine = line.isValid() && !Layout.createLine().isValid();
+        Layout.endLayout();
+        Size = Layout.boundingRect().size().toSize();
+    }
+
+    bool Matches(const QStyleOptionViewItem& Option, int LineWidth) const
+    {
+        return Width == LineWidth && Direction == Option.direction && Alignment == Option.displayAlignment &&
+               Text == Option.text && Font == Option.font;
+    }
+
+    const QString Text;
+    const QFont Font;
+    const int Width;
+    const Qt::LayoutDirection Direction;
+    const Qt::Alignment Alignment;
+    QTextLayout Layout;
+    bool OneLine = false;
+    qreal NaturalWidth = 0;
+    qreal Height = 0;
+    QSize Size;
+};
+
+TOneLinePainter::TOneLinePainter() = default;
+TOneLinePainter::~TOneLinePainter() = default;
+
+const TOneLinePainter::TLaidOut& TOneLinePainter::LaidOut(const QStyleOptionViewItem& Option, int Width)
+{
+    const auto found = std::find_if(FLaidOut.begin(), FLaidOut.end(),
+                                    [&](const std::unique_ptr<TLaidOut>& l) { return l->Matches(Option, Width); });
+    if (found != FLaidOut.end()) {
+        std::rotate(FLaidOut.begin(), found, found + 1);
+    } else {
+        if (FLaidOut.size() == Kept)
+            FLaidOut.pop_back();
+        FLaidOut.insert(FLaidOut.begin(), std::make_unique<TLaidOut>(Option, Width));
+    }
+    return *FLaidOut.front();
+}
+
+bool TOneLinePainter::Paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QStyle* Style, int Margin)
 {
     if (!DrawsItemsAsCommonStyle(*Style))
         return false;
@@ -32,22 +99,9 @@ bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const Q
     const int margin =
         Margin >= 0 ? Margin : Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Option.widget) + 1;
     const QRect textRect = Option.rect.adjusted(margin, 0, -margin, 0);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    textOption.setTextDirection(Option.direction);
-    textOption.setAlignment(QStyle::visualAlignment(Option.direction, Option.displayAlignment));
-    QTextLayout layout(Option.text, Option.font);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, 0));
-    }
-    const bool oneLine = line.isValid() && !layout.createLine().isValid();
-    layout.endLayout();
+    const TLaidOut& text = LaidOut(Option, textRect.width());
     // Text that would be elided or cut at the bottom is the style's to draw.
-    if (!oneLine || line.naturalTextWidth() > textRect.width() || line.height() > textRect.height())
+    if (!text.OneLine || text.NaturalWidth > textRect.width() || text.Height > textRect.height())
         return false;
 
     QPalette::ColorGroup group = Option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
@@ -59,9 +113,8 @@ bool PaintOneLine(QPainter* Painter, const QStyleOptionViewItem& Option, const Q
     Painter->setClipRegion(Painter->hasClipping() ? Painter->clipRegion() & Option.rect : QRegion(Option.rect));
     Style->drawPrimitive(QStyle::PE_PanelItemViewItem, &Option, Painter, Option.widget);
     Painter->setPen(Option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, Option.displayAlignment,
-                                             layout.boundingRect().size().toSize(), textRect);
-    layout.draw(Painter, QPointF(textRect.x(), placed.top()));
+    const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, Option.displayAlignment, text.Size, textRect);
+    text.Layout.draw(Painter, QPointF(textRect.x(), placed.top()));
     if (Option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(Option);
