@@ -48,8 +48,12 @@ QString Describe(QAccessibleInterface* Accessible, QPoint Origin)
                     .arg(cell->rowExtent())
                     .arg(cell->columnExtent())
                     .arg(cell->isSelected());
-        for (QAccessibleInterface* header : cell->columnHeaderCells() + cell->rowHeaderCells())
+        for (QAccessibleInterface* header : cell->columnHeaderCells() + cell->rowHeaderCells()) {
+            // Qt 6.4 hands its header cells to the caller, which the bridge
+            // registers; so does this reading, and the cache then owns them.
+            QAccessible::uniqueId(header);
             line += ", header (" + Describe(header, Origin) + ")";
+        }
     }
     if (QAccessibleActionInterface* actions = Accessible->actionInterface())
         line += ", actions " + actions->actionNames().join(' ');
