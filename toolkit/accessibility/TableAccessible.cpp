@@ -266,23 +266,31 @@ public:
     }
 
 private:
+    // Where the view selects whole rows or columns, selects or unselects the
+    // cell's one through the table, as Qt does, and says so; false where it
+    // selects items, or nothing.
+    bool ChangeLine(QTableView* View, bool Select)
+    {
+        QAccessibleTableInterface* cells = table()->tableInterface();
+        switch (View->selectionBehavior()) {
+            case QAbstractItemView::SelectItems:
+                return false;
+            case QAbstractItemView::SelectColumns:
+                Select ? cells->selectColumn(FIndex.column()) : cells->unselectColumn(FIndex.column());
+                return true;
+            case QAbstractItemView::SelectRows:
+                Select ? cells->selectRow(FIndex.row()) : cells->unselectRow(FIndex.row());
+                return true;
+        }
+        return false;
+    }
+
     void Select()
     {
         QTableView* view = ViewOf(FView);
         const QAbstractItemView::SelectionMode mode = view->selectionMode();
-        if (mode == QAbstractItemView::NoSelection)
+        if (mode == QAbstractItemView::NoSelection || ChangeLine(view, true))
             return;
-        QAccessibleTableInterface* cells = table()->tableInterface();
-        switch (view->selectionBehavior()) {
-            case QAbstractItemView::SelectItems:
-                break;
-            case QAbstractItemView::SelectColumns:
-                cells->selectColumn(FIndex.column());
-                return;
-            case QAbstractItemView::SelectRows:
-                cells->selectRow(FIndex.row());
-                return;
-        }
         if (mode == QAbstractItemView::SingleSelection)
             view->clearSelection();
         view->selectionModel()->select(FIndex, QItemSelectionModel::Select);
@@ -292,19 +300,8 @@ private:
     {
         QTableView* view = ViewOf(FView);
         const QAbstractItemView::SelectionMode mode = view->selectionMode();
-        if (mode == QAbstractItemView::NoSelection)
+        if (mode == QAbstractItemView::NoSelection || ChangeLine(view, false))
             return;
-        QAccessibleTableInterface* cells = table()->tableInterface();
-        switch (view->selectionBehavior()) {
-            case QAbstractItemView::SelectItems:
-                break;
-            case QAbstractItemView::SelectColumns:
-                cells->unselectColumn(FIndex.column());
-                return;
-            case QAbstractItemView::SelectRows:
-                cells->unselectRow(FIndex.row());
-                return;
-        }
         if (mode != QAbstractItemView::MultiSelection && mode != QAbstractItemView::ExtendedSelection &&
             view->selectionModel()->selectedIndexes().size() <= 1)
             return;
