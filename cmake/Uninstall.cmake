@@ -8,6 +8,8 @@
 # no ; or line break of its own. Nothing is removed unless every entry reads
 # so. Of the folders, only the program's own go, once empty: others may be
 # shared, and ~/.local/bin, for one, is on the PATH only while it exists.
+# Run as a script, which has the policies of old CMake unless it sets them.
+cmake_policy(VERSION 3.25)
 set(manifest "${BUILD_DIR}/install_manifest.txt")
 set(record "${BUILD_DIR}/install_prefix.txt")
 if(NOT EXISTS "${manifest}" OR NOT EXISTS "${record}")

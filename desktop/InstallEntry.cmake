@@ -3,6 +3,9 @@
 # GAMES_INSTALL_DIR set: the program's whole path, the Exec value that starts
 # it, the entry written with that value, and the checks and record around it.
 
+# Run as a script, which has the policies of old CMake unless it sets them.
+cmake_policy(VERSION 3.25)
+
 # The prefix made whole as CMake makes it for the files it installs: against
 # the folder the install runs in, and otherwise as given.
 function(installed_prefix out)

@@ -104,7 +104,9 @@ def exec_argv(value):
 
 
 def entry_values(path):
-    """The entry's keys and values, the values' own escapes undone."""
+    """The entry's keys and values, the values' own escapes undone. A
+    backslash before anything but s, n, t, r or another backslash is no
+    escape of the format: some readers keep it, others drop it."""
     escapes = {'s': ' ', 'n': '\n', 't': '\t', 'r': '\r', '\\': '\\'}
     values = {}
     with open(path, encoding='utf-8') as f:
@@ -113,7 +115,9 @@ def entry_values(path):
                 key, raw = line.rstrip('\n').split('=', 1)
                 value, i = '', 0
                 while i < len(raw):
-                    if raw[i] == '\\' and i + 1 < len(raw) and raw[i + 1] in escapes:
+                    if raw[i] == '\\':
+                        if raw[i + 1:i + 2] not in escapes:
+                            fail(f'{key}={raw!r} has a backslash that escapes nothing')
                         value += escapes[raw[i + 1]]
                         i += 2
                     else:
