@@ -287,6 +287,15 @@ def main():
         subprocess.run([cmake, '-S', '.', '-B', 'build-user', '-G', 'Ninja', '-DBUILD_TESTING=OFF',
                         '-DGAMES_INSTALL_DIR=bin'], **quiet)
         subprocess.run([cmake, '--build', 'build-user', '--parallel', '4'], **quiet)
+        # A configure again, as every ./dev command runs one, rewrites none of
+        # the files it makes for the install (the menu entry, the metainfo,
+        # the changelog, the copyright), so nothing is made anew from them.
+        made = os.path.join(build, 'desktop')
+        written = files_below(os.path.join(made, 'entry')) | {os.path.join(made, n) for n in ('changelog', 'copyright')}
+        before = {p: os.stat(p).st_mtime_ns for p in written}
+        subprocess.run([cmake, '-S', '.', '-B', 'build-user'], **quiet)
+        rewritten = sorted(os.path.relpath(p, made) for p, t in before.items() if os.stat(p).st_mtime_ns != t)
+        check(not rewritten, f'a configure again rewrites {rewritten}')
 
         for i, name in enumerate(PREFIXES):
             prefix = os.path.join(work, 'prefixes', str(i), name, '.local')
