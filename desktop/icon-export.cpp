@@ -68,32 +68,21 @@ QString Vector(const QImage& Icon)
 
 }  // namespace
 
-// A file opened by its path's own bytes: a folder's name need not be UTF-8,
-// and a QString of it would lose the bytes that are not.
-bool Open(QFile& File, const char* Path, QIODevice::OpenMode Mode)
-{
-    std::FILE* handle = std::fopen(Path, Mode & QIODevice::WriteOnly ? "wb" : "rb");
-    return handle && File.open(handle, Mode, QFileDevice::AutoCloseHandle);
-}
-
 int main(int argc, char* argv[])
 {
     if (argc < 3 || argc > 4)
         return Fail("usage: icon-export ICON OUT.png [SCALE] | icon-export ICON OUT.svg");
     const QString source = QString::fromLocal8Bit(argv[1]);
     const QString target = QString::fromLocal8Bit(argv[2]);
-    QFile in;
-    const QImage icon = Open(in, argv[1], QIODevice::ReadOnly)
-                            ? QImage::fromData(in.readAll()).convertToFormat(QImage::Format_ARGB32)
-                            : QImage();
+    const QImage icon = QImage(source).convertToFormat(QImage::Format_ARGB32);
     if (icon.isNull())
         return Fail(QString("cannot read %1").arg(source));
 
-    QFile out;
     if (target.endsWith(".svg")) {
         if (argc != 3)
             return Fail("an SVG takes no scale");
-        if (!Open(out, argv[2], QIODevice::WriteOnly) || out.write(Vector(icon).toUtf8()) < 0)
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Vector(icon).toUtf8()) < 0)
             return Fail(QString("cannot write %1").arg(target));
         return 0;
     }
@@ -101,7 +90,7 @@ int main(int argc, char* argv[])
     const int scale = argc == 4 ? QString(argv[3]).toInt(&ok) : 1;
     if (!ok || scale < 1 || scale > 64)
         return Fail(QString("%1 is no scale from 1 to 64").arg(argv[3]));
-    if (!Open(out, argv[2], QIODevice::WriteOnly) || !Enlarged(icon, scale).save(&out, "PNG"))
+    if (!Enlarged(icon, scale).save(target, "PNG"))
         return Fail(QString("cannot write %1").arg(target));
     return 0;
 }
