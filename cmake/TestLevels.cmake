@@ -5,8 +5,9 @@
 #            against the designer's layout, the fuzz corpus
 #   widget   Qt widgets, and the window, on the offscreen platform
 #   system   the real program on an X server or a Wayland compositor of its own
-#   package  the install tree, the Debian package and its reproducibility,
-#            and the hardening of the shipped executable
+#   package  the install tree, the per-user install, the Debian package and
+#            its reproducibility, the hardening of the shipped executable,
+#            and ./dev
 set(TEST_LEVELS unit widget system package)
 
 # Stops the configuration at a test of this folder that has no level, or more
