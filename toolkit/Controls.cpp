@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QToolTip>
 
+#include <utility>
+
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 {
     FAdvances.fill(-1);
@@ -17,9 +19,9 @@ TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 
 bool TLabel::event(QEvent* Event)
 {
-    if (Event->type() == QEvent::ToolTip && !FHint.IsEmpty()) {
+    if (Event->type() == QEvent::ToolTip && FHint) {
         // What QWidget does with a tooltip text, with the text made now.
-        if (const String hint = FHint.Text(); !hint.isEmpty()) {
+        if (const String hint = FHint(); !hint.isEmpty()) {
             QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), hint, this, QRect(), toolTipDuration());
             return true;
         }
@@ -69,9 +71,9 @@ void TLabel::changeEvent(QEvent* Event)
     }
 }
 
-void TLabel::SetHint(const TDeferredText& Hint)
+void TLabel::SetHint(TDeferredText Hint)
 {
-    FHint = Hint;
+    FHint = std::move(Hint);
     // A screen reader keeps a description it has read until told that it changed.
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);

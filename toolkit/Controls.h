@@ -5,7 +5,6 @@
 
 #include "Classes.h"
 #include "SysUtils.h"
-#include "accessibility/DeferredText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +14,8 @@
 // Static text on one line. Like a designer's auto-sized label, it keeps its
 // top-left corner and takes the width of whatever caption it is given; the
 // caption it is created with keeps its design width unless the form's font
-// needs more for it.
+// needs more for it. Assistive tools read it as accessibility/LabelAccessible.cpp
+// describes it.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -26,10 +26,10 @@ public:
     void SetCaption(const String& Caption);
 
     // What the label shows as a tooltip while the pointer rests on it, and
-    // what assistive tools read after its accessibleDescription
-    // (accessibility/LabelAccessible.h). Kept deferred: put together only when it is read.
-    String Hint() const { return FHint.IsEmpty() ? toolTip() : FHint.Text(); }
-    void SetHint(const TDeferredText& Hint);
+    // what assistive tools read after its accessibleDescription. Kept
+    // deferred: put together only when it is read.
+    String Hint() const { return FHint ? FHint() : toolTip(); }
+    void SetHint(TDeferredText Hint);
 
 protected:
     bool event(QEvent* Event) override;
@@ -46,7 +46,8 @@ private:
 
 // A push button; never a dialog's default button. Return and Enter press it
 // as Space does: down while the key is, clicked once as it comes up, whatever
-// the key's auto-repeat sends between.
+// the key's auto-repeat sends between. Assistive tools read it as Qt's own
+// button interface describes a push button.
 class TButton : public QPushButton {
     Q_OBJECT
 

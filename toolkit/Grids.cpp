@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Grids.h"
 
-#include "accessibility/GridAccessible.h"
-#include "accessibility/GridCell.h"
 #include "painting/OneLinePainter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -15,6 +14,74 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
+
+// One cell of the grid: a text, and a hint put together only when the cell's
+// tooltip comes up or an assistive tool reads the cell's description. A cell
+// of the selected row begins its description with the grid's
+// SelectedRowDescription.
+class TGridCell : public QTableWidgetItem {
+public:
+    // The item type of a grid's cells, which tells one from another item
+    // without a cast.
+    static constexpr int CellType = QTableWidgetItem::UserType + 1;
+
+    // Selectable only so that the current row can be the selection; the
+    // grid's selection mode keeps the user from selecting anything.
+    TGridCell() : QTableWidgetItem(CellType) { setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable); }
+
+    // What text() gives, kept at hand: a refresh compares every cell's text
+    // with the one it writes, and text() goes through the item's variants.
+    const QString& Text() const { return FText; }
+
+    QVariant data(int Role) const override;
+    void setData(int Role, const QVariant& Value) override;
+    TGridCell* clone() const override { return new TGridCell(*this); }
+
+    TDeferredText Hint;
+
+private:
+    QString FText;
+};
+
+namespace {
+
+QString SelectedRowDescription(const QTableWidget& Grid) { return Grid.property("SelectedRowDescription").toString(); }
+
+// The one row selected whole, or -1.
+int SelectedRow(const QTableWidget& Grid)
+{
+    const QItemSelection selection = Grid.selectionModel()->selection();
+    if (selection.size() != 1)
+        return -1;
+    const QItemSelectionRange& range = selection.first();
+    const bool whole = range.top() == range.bottom() && range.left() == 0 && range.right() == Grid.columnCount() - 1;
+    return whole ? range.top() : -1;
+}
+
+}  // namespace
+
+QVariant TGridCell::data(int Role) const
+{
+    if (Role == Qt::ToolTipRole && Hint)
+        return Hint();
+    if (Role == Qt::AccessibleDescriptionRole) {
+        // The selected row's cells say so first, whatever else they say.
+        QStringList parts{isSelected() ? SelectedRowDescription(*tableWidget()) : QString(),
+                          data(Qt::ToolTipRole).toString()};
+        parts.removeAll(QString());
+        return parts.isEmpty() ? QVariant() : QVariant(parts.join(QLatin1String(". ")));
+    }
+    return QTableWidgetItem::data(Role);
+}
+
+void TGridCell::setData(int Role, const QVariant& Value)
+{
+    QTableWidgetItem::setData(Role, Value);
+    // The item keeps the edit text as the display text.
+    if (Role == Qt::DisplayRole || Role == Qt::EditRole)
+        FText = Value.toString();
+}
 
 namespace {
 
@@ -70,8 +137,15 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
     setWordWrap(false);
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setItemDelegate(new GridCellDelegate(this));
-    SelectRow(*this, FRow);
-    KeepRowSelected(*this, [this] { return FRow; });
+    SelectRow();
+    // The selection is where the grid says its marked row is, and nothing
+    // else: whatever else changes it, such as an assistive tool's unselect,
+    // puts it back.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const bool inside = FRow >= 0 && FRow < rowCount() && columnCount() > 0;
+        if (inside ? SelectedRow(*this) != FRow : selectionModel()->hasSelection())
+            SelectRow();
+    });
 }
 
 String TStringGrid::Cells(int Col, int Row) const
@@ -94,11 +168,11 @@ TGridCell* TStringGrid::Cell(int Col, int Row)
 
 void TStringGrid::SetCells(int Col, int Row, const String& Text) { Write(Cell(Col, Row), Col, Row, Text); }
 
-void TStringGrid::SetCells(int Col, int Row, const String& Text, const TDeferredText& Hint)
+void TStringGrid::SetCells(int Col, int Row, const String& Text, TDeferredText Hint)
 {
     TGridCell* cell = Cell(Col, Row);
     Write(cell, Col, Row, Text);
-    cell->SetHint(Hint);
+    SetHint(cell, std::move(Hint));
 }
 
 void TStringGrid::Write(TGridCell* Written, int Col, int Row, const String& Text)
@@ -110,9 +184,9 @@ void TStringGrid::Write(TGridCell* Written, int Col, int Row, const String& Text
     if (IsHeading(Col, Row))
         WidthsStale();
     if (Row < FFixedRows)
-        NameColumn(*this, Col, FFixedRows);
+        NameHeader(Qt::Horizontal, Col);
     if (Col < FRowHeaderCols)
-        NameRow(*this, Row, FRowHeaderCols);
+        NameHeader(Qt::Vertical, Row);
 }
 
 String TStringGrid::CellHints(int Col, int Row) const
@@ -121,7 +195,27 @@ String TStringGrid::CellHints(int Col, int Row) const
     return cell ? cell->toolTip() : String();
 }
 
-void TStringGrid::SetCellHints(int Col, int Row, const TDeferredText& Hint) { Cell(Col, Row)->SetHint(Hint); }
+void TStringGrid::SetCellHints(int Col, int Row, TDeferredText Hint) { SetHint(Cell(Col, Row), std::move(Hint)); }
+
+void TStringGrid::SetHint(TGridCell* Cell, TDeferredText Hint)
+{
+    Cell->Hint = std::move(Hint);
+    DescriptionChanged(Cell->column(), Cell->row());
+}
+
+// A screen reader keeps a description it has read until told that it
+// changed; nothing is told when none is listening.
+void TStringGrid::DescriptionChanged(int Col, int Row)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+    if (QAccessibleInterface* cell = table ? table->cellAt(Row, Col) : nullptr) {
+        QAccessibleEvent changed(cell, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
 
 void TStringGrid::SetRow(int Row)
 {
@@ -130,7 +224,25 @@ void TStringGrid::SetRow(int Row)
     // The selection's change repaints the two rows whose marking changes,
     // and no more: their cells, not the grid lines between them.
     FRow = Row;
-    SelectRow(*this, FRow);
+    SelectRow();
+}
+
+// The marked row as the selection, or none where the row is outside the
+// grid; the cells of the rows that come into or go out of it tell assistive
+// tools that their descriptions changed.
+void TStringGrid::SelectRow()
+{
+    const int before = SelectedRow(*this);
+    if (FRow < 0 || FRow >= rowCount() || columnCount() == 0)
+        selectionModel()->clearSelection();
+    else
+        selectionModel()->select(QItemSelection(model()->index(FRow, 0), model()->index(FRow, columnCount() - 1)),
+                                 QItemSelectionModel::ClearAndSelect);
+    if (before == FRow || !QAccessible::isActive() || SelectedRowDescription(*this).isEmpty())
+        return;
+    for (const int row : {before, FRow})
+        for (int col = 0; row >= 0 && row < rowCount() && col < columnCount(); ++col)
+            DescriptionChanged(col, row);
 }
 
 void TStringGrid::setFixedCols(int Count)
@@ -155,12 +267,33 @@ void TStringGrid::setRowHeaderCols(int Count)
     WidthsStale();
 }
 
+// Qt's accessible table names its header cells from the header model, hidden
+// header views or not: a column by the texts of its heading rows, a row by
+// those of its first RowHeaderCols columns, joined by a space. A section with
+// no name goes back to its number.
+void TStringGrid::NameHeader(Qt::Orientation Orientation, int Section)
+{
+    const bool column = Orientation == Qt::Horizontal;
+    QStringList parts;
+    for (int i = 0; i < (column ? std::min(FFixedRows, rowCount()) : std::min(FRowHeaderCols, columnCount())); ++i)
+        if (const String text = column ? Cells(Section, i) : Cells(i, Section); !text.isEmpty())
+            parts << text;
+    QTableWidgetItem* header = column ? horizontalHeaderItem(Section) : verticalHeaderItem(Section);
+    if (parts.isEmpty())
+        delete (column ? takeHorizontalHeaderItem(Section) : takeVerticalHeaderItem(Section));
+    else if (header)
+        header->setText(parts.join(QLatin1Char(' ')));
+    else
+        column ? setHorizontalHeaderItem(Section, new QTableWidgetItem(parts.join(QLatin1Char(' '))))
+               : setVerticalHeaderItem(Section, new QTableWidgetItem(parts.join(QLatin1Char(' '))));
+}
+
 void TStringGrid::NameAllHeaders()
 {
     for (int c = 0; c < columnCount(); ++c)
-        NameColumn(*this, c, FFixedRows);
+        NameHeader(Qt::Horizontal, c);
     for (int r = 0; r < rowCount(); ++r)
-        NameRow(*this, r, FRowHeaderCols);
+        NameHeader(Qt::Vertical, r);
 }
 
 String TStringGrid::ColWidths() const

@@ -8,18 +8,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-void BuildForm1(TForm* Self) { Ui::TForm1().setupUi(Self); }
-
-const TFormClass<TForm1, 4> Form1Class{
-    &BuildForm1,
-    {{
-        {"Button1Click", &TForm1::Button1Click},
-        {"Button2Click", &TForm1::Button2Click},
-        {"Button3Click", &TForm1::Button3Click},
-        {"FormActivate", &TForm1::FormActivate},
-    }},
-};
-
 // The board's texts that are not numbers, made once: a refresh writes every
 // one of them each time, and making them anew would cost as much as the rest.
 struct TBoardWords {
@@ -48,7 +36,7 @@ const TBoardWords& BoardWords()
 
 }  // namespace
 
-TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Class) {}
+TForm1::TForm1(TComponent* Owner) : TForm(Owner, staticMetaObject, [](TForm* Self) { Ui::TForm1().setupUi(Self); }) {}
 
 void TForm1::Button1Click(TObject* Sender)
 {
@@ -94,7 +82,7 @@ void TForm1::RefreshBoard()
     for (int i = 0; i < ContextCount; ++i) {
         for (int j = 0; j < MoveCount; ++j) {
             const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
-            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability), TDeferredText::Of<&CellHint>(p, i, j));
+            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability), [&p, i, j] { return CellHint(p, i, j); });
         }
     }
 
@@ -110,10 +98,11 @@ void TForm1::RefreshBoard()
         Label9->SetCaption(RateText(p.PredictionHits(), p.MovesPlayed()));
         Label10->SetCaption(RateText(p.RandomHits(), p.MovesPlayed()));
     }
-    // Hints and the click notice are put together only when they are read.
-    Label9->SetHint(TDeferredText::Of<&PredictionRateHint>(p));
-    Label10->SetHint(TDeferredText::Of<&RandomRateHint>(p));
-    SetClickNotice(TDeferredText::Of<&MoveNotice>(p));
+    // Hints and the click notice are put together only when they are read;
+    // the notice is told the game as it was just before the click.
+    Label9->SetHint([&p] { return PredictionRateHint(p); });
+    Label10->SetHint([&p] { return RandomRateHint(p); });
+    SetClickNotice([&p] { return [&p, before = p] { return MoveNotice(p, before); }; });
 
     // Mark the row that the next prediction comes from.
     StringGrid1->SetRow(ContextIndex(p.MoveA(), p.MoveB()) + 1);
