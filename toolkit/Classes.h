@@ -14,8 +14,7 @@ using TObject = QObject;
 using TComponent = QObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// Makes a text from its source as the source is when the text is read. A
-// control keeps one for a text that is read far less often than its source
-// changes, such as a hint, which a board refresh sets on every cell and hardly
-// anyone reads.
+// Makes a text from its source as the source is when the text is read: a
+// control keeps one for a text read far less often than its source changes,
+// such as a hint, which a board refresh sets on every cell and hardly anyone reads.
 using TDeferredText = std::function<QString()>;

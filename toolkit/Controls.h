@@ -9,8 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <array>
-
 // Static text on one line. Like a designer's auto-sized label, it keeps its
 // top-left corner and takes the width of whatever caption it is given; the
 // caption it is created with keeps its design width unless the form's font
@@ -39,9 +37,6 @@ private:
     int CaptionWidth() const;
 
     TDeferredText FHint;
-    // The advances of the ASCII characters in the label's font, each measured
-    // the first time a caption has it, -1 until then.
-    mutable std::array<short, 128> FAdvances;
 };
 
 // A push button; never a dialog's default button. Return and Enter press it
@@ -55,6 +50,5 @@ public:
     explicit TButton(QWidget* Parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-    void keyReleaseEvent(QKeyEvent* Event) override;
+    bool event(QEvent* Event) override;
 };

@@ -39,24 +39,11 @@ void RefreshToolTip()
         QToolTip::hideText();
 }
 
-// The invokable method Name(Sender) of the form's own class, or an invalid one.
-QMetaMethod HandlerNamed(const QMetaObject& Class, const String& Name)
-{
-    for (int i = TForm::staticMetaObject.methodCount(); i < Class.methodCount(); ++i) {
-        const QMetaMethod method = Class.method(i);
-        if (method.methodType() == QMetaMethod::Method && method.name() == Name.toUtf8() &&
-            method.parameterCount() == 1 && method.parameterMetaType(0) == QMetaType::fromType<TObject*>())
-            return method;
-    }
-    return {};
-}
-
 }  // namespace
 
 void TNotice::Show(const String& Text)
 {
     FText = Text;
-    FShown = true;
     // A screen reader keeps the text it last read until told that it changed.
     QAccessibleEvent named(this, QAccessible::NameChanged);
     named.setChild(0);
@@ -72,13 +59,13 @@ TForm::TForm(TComponent* Owner, const QMetaObject& Class, void (*Describe)(TForm
     Load(Class);
 }
 
-TForm::~TForm() = default;
-
 void TForm::Load(const QMetaObject& Class)
 {
     const auto handlerFor = [&](QObject* source, const char* event) -> TNotifyEvent {
+        // An invokable method Name(TObject* Sender) of the form's own class.
         const String name = source->property(event).toString();
-        const QMetaMethod method = HandlerNamed(Class, name);
+        const int index = Class.indexOfMethod(QMetaObject::normalizedSignature(qPrintable(name + "(TObject*)")));
+        const QMetaMethod method = index < TForm::staticMetaObject.methodCount() ? QMetaMethod() : Class.method(index);
         if (!method.isValid())
             throw Exception(String("%1.%2 names \"%3\", which is no handler of %4")
                                 .arg(source->objectName(), event, name, objectName()));

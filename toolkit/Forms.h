@@ -22,15 +22,13 @@ class TNotice : public QObject {
 public:
     using QObject::QObject;
 
+    // What it says; nothing until it is first shown.
     const String& Text() const { return FText; }
-    bool Shown() const { return FShown; }
-
     // Shows Text to the assistive tools that are listening.
     void Show(const String& Text);
 
 private:
     String FText;
-    bool FShown = false;
 };
 
 // A top-level window laid out by its form description.
@@ -59,7 +57,6 @@ public:
     // Class is the form's own class, whose handlers the description names;
     // Describe builds the description's controls on the form.
     TForm(TComponent* Owner, const QMetaObject& Class, void (*Describe)(TForm* Self));
-    ~TForm() override;
 
     // A box of the program's that held the focus over the form has been
     // dismissed: the focus comes back to the form, an activation. It is taken

@@ -12,7 +12,6 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <array>
 #include <numeric>
 #include <utility>
 
@@ -30,36 +29,11 @@ public:
     // grid's selection mode keeps the user from selecting anything.
     TGridCell() : QTableWidgetItem(CellType) { setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable); }
 
-    // What text() gives, kept at hand: a refresh compares every cell's text
-    // with the one it writes, and text() goes through the item's variants.
-    const QString& Text() const { return FText; }
-
     QVariant data(int Role) const override;
-    void setData(int Role, const QVariant& Value) override;
     TGridCell* clone() const override { return new TGridCell(*this); }
 
     TDeferredText Hint;
-
-private:
-    QString FText;
 };
-
-namespace {
-
-QString SelectedRowDescription(const QTableWidget& Grid) { return Grid.property("SelectedRowDescription").toString(); }
-
-// The one row selected whole, or -1.
-int SelectedRow(const QTableWidget& Grid)
-{
-    const QItemSelection selection = Grid.selectionModel()->selection();
-    if (selection.size() != 1)
-        return -1;
-    const QItemSelectionRange& range = selection.first();
-    const bool whole = range.top() == range.bottom() && range.left() == 0 && range.right() == Grid.columnCount() - 1;
-    return whole ? range.top() : -1;
-}
-
-}  // namespace
 
 QVariant TGridCell::data(int Role) const
 {
@@ -67,20 +41,12 @@ QVariant TGridCell::data(int Role) const
         return Hint();
     if (Role == Qt::AccessibleDescriptionRole) {
         // The selected row's cells say so first, whatever else they say.
-        QStringList parts{isSelected() ? SelectedRowDescription(*tableWidget()) : QString(),
+        QStringList parts{isSelected() ? tableWidget()->property("SelectedRowDescription").toString() : QString(),
                           data(Qt::ToolTipRole).toString()};
         parts.removeAll(QString());
         return parts.isEmpty() ? QVariant() : QVariant(parts.join(QLatin1String(". ")));
     }
     return QTableWidgetItem::data(Role);
-}
-
-void TGridCell::setData(int Role, const QVariant& Value)
-{
-    QTableWidgetItem::setData(Role, Value);
-    // The item keeps the edit text as the display text.
-    if (Role == Qt::DisplayRole || Role == Qt::EditRole)
-        FText = Value.toString();
 }
 
 namespace {
@@ -137,15 +103,7 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
     setWordWrap(false);
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setItemDelegate(new GridCellDelegate(this));
-    SelectRow();
-    // The selection is where the grid says its marked row is, and nothing
-    // else: whatever else changes it, such as an assistive tool's unselect,
-    // puts it back.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const bool inside = FRow >= 0 && FRow < rowCount() && columnCount() > 0;
-        if (inside ? SelectedRow(*this) != FRow : selectionModel()->hasSelection())
-            SelectRow();
-    });
+    SelectRow(-1);
 }
 
 String TStringGrid::Cells(int Col, int Row) const
@@ -166,21 +124,13 @@ TGridCell* TStringGrid::Cell(int Col, int Row)
     return cell;
 }
 
-void TStringGrid::SetCells(int Col, int Row, const String& Text) { Write(Cell(Col, Row), Col, Row, Text); }
-
-void TStringGrid::SetCells(int Col, int Row, const String& Text, TDeferredText Hint)
+void TStringGrid::SetCells(int Col, int Row, const String& Text)
 {
     TGridCell* cell = Cell(Col, Row);
-    Write(cell, Col, Row, Text);
-    SetHint(cell, std::move(Hint));
-}
-
-void TStringGrid::Write(TGridCell* Written, int Col, int Row, const String& Text)
-{
     // Qt keeps an equal text as it is; only a new one can change a header name.
-    if (Written->Text() == Text)
+    if (cell->text() == Text)
         return;
-    Written->setText(Text);
+    cell->setText(Text);
     if (IsHeading(Col, Row))
         WidthsStale();
     if (Row < FFixedRows)
@@ -195,12 +145,10 @@ String TStringGrid::CellHints(int Col, int Row) const
     return cell ? cell->toolTip() : String();
 }
 
-void TStringGrid::SetCellHints(int Col, int Row, TDeferredText Hint) { SetHint(Cell(Col, Row), std::move(Hint)); }
-
-void TStringGrid::SetHint(TGridCell* Cell, TDeferredText Hint)
+void TStringGrid::SetCellHints(int Col, int Row, TDeferredText Hint)
 {
-    Cell->Hint = std::move(Hint);
-    DescriptionChanged(Cell->column(), Cell->row());
+    Cell(Col, Row)->Hint = std::move(Hint);
+    DescriptionChanged(Col, Row);
 }
 
 // A screen reader keeps a description it has read until told that it
@@ -223,24 +171,23 @@ void TStringGrid::SetRow(int Row)
         return;
     // The selection's change repaints the two rows whose marking changes,
     // and no more: their cells, not the grid lines between them.
-    FRow = Row;
-    SelectRow();
+    SelectRow(std::exchange(FRow, Row));
 }
 
 // The marked row as the selection, or none where the row is outside the
-// grid; the cells of the rows that come into or go out of it tell assistive
-// tools that their descriptions changed.
-void TStringGrid::SelectRow()
+// grid: nothing else can select anything. The cells of the row that comes
+// into it and of the one Before, which goes out of it, tell assistive tools
+// that their descriptions changed.
+void TStringGrid::SelectRow(int Before)
 {
-    const int before = SelectedRow(*this);
     if (FRow < 0 || FRow >= rowCount() || columnCount() == 0)
         selectionModel()->clearSelection();
     else
         selectionModel()->select(QItemSelection(model()->index(FRow, 0), model()->index(FRow, columnCount() - 1)),
                                  QItemSelectionModel::ClearAndSelect);
-    if (before == FRow || !QAccessible::isActive() || SelectedRowDescription(*this).isEmpty())
+    if (!QAccessible::isActive() || property("SelectedRowDescription").toString().isEmpty())
         return;
-    for (const int row : {before, FRow})
+    for (const int row : {Before, FRow})
         for (int col = 0; row >= 0 && row < rowCount() && col < columnCount(); ++col)
             DescriptionChanged(col, row);
 }
@@ -276,16 +223,12 @@ void TStringGrid::NameHeader(Qt::Orientation Orientation, int Section)
     const bool column = Orientation == Qt::Horizontal;
     QStringList parts;
     for (int i = 0; i < (column ? std::min(FFixedRows, rowCount()) : std::min(FRowHeaderCols, columnCount())); ++i)
-        if (const String text = column ? Cells(Section, i) : Cells(i, Section); !text.isEmpty())
-            parts << text;
-    QTableWidgetItem* header = column ? horizontalHeaderItem(Section) : verticalHeaderItem(Section);
-    if (parts.isEmpty())
-        delete (column ? takeHorizontalHeaderItem(Section) : takeVerticalHeaderItem(Section));
-    else if (header)
-        header->setText(parts.join(QLatin1Char(' ')));
-    else
-        column ? setHorizontalHeaderItem(Section, new QTableWidgetItem(parts.join(QLatin1Char(' '))))
-               : setVerticalHeaderItem(Section, new QTableWidgetItem(parts.join(QLatin1Char(' '))));
+        parts << (column ? Cells(Section, i) : Cells(i, Section));
+    parts.removeAll(QString());
+    delete (column ? takeHorizontalHeaderItem(Section) : takeVerticalHeaderItem(Section));
+    if (const String name = parts.join(QLatin1Char(' ')); !name.isEmpty())
+        column ? setHorizontalHeaderItem(Section, new QTableWidgetItem(name))
+               : setVerticalHeaderItem(Section, new QTableWidgetItem(name));
 }
 
 void TStringGrid::NameAllHeaders()
@@ -387,24 +330,14 @@ void TStringGrid::ShareWidths()
     // The widest heading of each column: the sum of its characters' advances,
     // which kerning only narrows, and the last one's ink past its advance.
     // Shaping every heading to measure it would cost a hundredth of the
-    // start-up; the headings share most of their characters.
-    std::array<int, 256> latin1;
-    latin1.fill(-1);
-    const auto advance = [&](QChar Char) {
-        if (Char.unicode() >= latin1.size())
-            return metrics.horizontalAdvance(Char);
-        int& known = latin1[Char.unicode()];
-        if (known < 0)
-            known = metrics.horizontalAdvance(Char);
-        return known;
-    };
+    // start-up.
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < count; ++c)
             if (const QTableWidgetItem* cell = item(r, c); cell && IsHeading(c, r) && !cell->text().isEmpty()) {
                 const QString heading = cell->text();
                 int width = std::max(0, -metrics.rightBearing(heading.back()));
                 for (const QChar ch : heading)
-                    width += advance(ch);
+                    width += metrics.horizontalAdvance(ch);
                 text[c] = std::max(text[c], width);
             }
     const auto needs = [&](int Margin) {

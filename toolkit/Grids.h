@@ -42,9 +42,6 @@ public:
 
     String Cells(int Col, int Row) const;
     void SetCells(int Col, int Row, const String& Text);
-    // The text and the hint at once, as SetCells and SetCellHints one after
-    // the other, finding the cell once.
-    void SetCells(int Col, int Row, const String& Text, TDeferredText Hint);
 
     String CellHints(int Col, int Row) const;
     void SetCellHints(int Col, int Row, TDeferredText Hint);
@@ -73,11 +70,9 @@ protected:
 
 private:
     TGridCell* Cell(int Col, int Row);
-    void Write(TGridCell* Written, int Col, int Row, const String& Text);
-    void SetHint(TGridCell* Cell, TDeferredText Hint);
     void NameHeader(Qt::Orientation Orientation, int Section);
     void NameAllHeaders();
-    void SelectRow();
+    void SelectRow(int Before);
     void DescriptionChanged(int Col, int Row);
     bool IsHeading(int Col, int Row) const { return IsFixed(Col, Row) || Col < FRowHeaderCols; }
     void WidthsStale();

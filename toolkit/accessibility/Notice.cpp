@@ -3,9 +3,8 @@
 
 #include "Forms.h"
 
-#include <QAccessibleObject>
+#include <QAccessible>
 #include <QPointer>
-#include <QWidget>
 
 namespace {
 
@@ -16,82 +15,53 @@ namespace {
 // notification shows. The notification itself has no name, as Orca puts on
 // braille and in its list of notifications only what the name does not
 // already say. Neither has a widget or pixels; they exist for assistive tools
-// only.
-// The notice's text, the notification's one child.
-class NoticeTextInterface : public QAccessibleInterface {
+// only. One class is both: the notification, and with IsText its child.
+class NoticeInterface : public QAccessibleInterface {
 public:
-    explicit NoticeTextInterface(TNotice* Notice) : FNotice(Notice) {}
+    NoticeInterface(TNotice* Notice, bool IsText) : FNotice(Notice), FIsText(IsText) {}
+    ~NoticeInterface() override
+    {
+        if (FTextId)
+            QAccessible::deleteAccessibleInterface(FTextId);
+    }
 
     bool isValid() const override { return !FNotice.isNull(); }
-    QObject* object() const override { return nullptr; }
+    QObject* object() const override { return FIsText ? nullptr : FNotice.data(); }
     QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override { return parent() ? parent()->state() : QAccessible::State(); }
+    QAccessible::Role role() const override { return FIsText ? QAccessible::StaticText : QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !FNotice || FNotice->Text().isEmpty();
+        return state;
+    }
     QString text(QAccessible::Text Text) const override
     {
-        return Text == QAccessible::Name && FNotice ? FNotice->Text() : QString();
+        return FIsText && Text == QAccessible::Name && FNotice ? FNotice->Text() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return QRect(); }
 
     QAccessibleInterface* parent() const override
     {
-        return FNotice ? QAccessible::queryAccessibleInterface(FNotice.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-
-private:
-    QPointer<TNotice> FNotice;
-};
-
-class NoticeInterface : public QAccessibleObject {
-public:
-    explicit NoticeInterface(TNotice* Notice)
-        : QAccessibleObject(Notice),
-          FNotice(Notice),
-          FTextId(QAccessible::registerAccessibleInterface(new NoticeTextInterface(Notice)))
-    {
-    }
-    ~NoticeInterface() override { QAccessible::deleteAccessibleInterface(FTextId); }
-
-    QWindow* window() const override
-    {
-        const QWidget* owner = isValid() ? qobject_cast<const QWidget*>(FNotice->parent()) : nullptr;
-        return owner ? owner->window()->windowHandle() : nullptr;
-    }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.invisible = !isValid() || !FNotice->Shown();
-        return state;
-    }
-
-    QString text(QAccessible::Text) const override { return QString(); }
-    QRect rect() const override { return QRect(); }
-
-    QAccessibleInterface* parent() const override
-    {
-        return isValid() ? QAccessible::queryAccessibleInterface(FNotice->parent()) : nullptr;
+        return FNotice ? QAccessible::queryAccessibleInterface(FIsText ? FNotice.data() : FNotice->parent()) : nullptr;
     }
     QAccessibleInterface* child(int Index) const override
     {
-        return Index == 0 ? QAccessible::accessibleInterface(FTextId) : nullptr;
+        if (FIsText || Index != 0)
+            return nullptr;
+        if (!FTextId)
+            FTextId = QAccessible::registerAccessibleInterface(new NoticeInterface(FNotice, true));
+        return QAccessible::accessibleInterface(FTextId);
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 1; }
-    int indexOfChild(const QAccessibleInterface* Child) const override
-    {
-        return Child && Child == QAccessible::accessibleInterface(FTextId) ? 0 : -1;
-    }
+    int childCount() const override { return FIsText ? 0 : 1; }
+    int indexOfChild(const QAccessibleInterface* Child) const override { return Child && Child == child(0) ? 0 : -1; }
 
 private:
-    TNotice* const FNotice;
-    const QAccessible::Id FTextId;
+    const QPointer<TNotice> FNotice;
+    const bool FIsText;
+    mutable QAccessible::Id FTextId = 0;
 };
 
 }  // namespace
@@ -100,5 +70,5 @@ QAccessibleInterface* NoticeAccessible(const QString& ClassName, QObject* Object
 {
     auto* notice =
         ClassName == QLatin1String(TNotice::staticMetaObject.className()) ? qobject_cast<TNotice*>(Object) : nullptr;
-    return notice ? new NoticeInterface(notice) : nullptr;
+    return notice ? new NoticeInterface(notice, false) : nullptr;
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-// The view, or null once it is being destroyed past its table class, when
-// neither its model nor its headers are to be touched.
-QTableView* ViewOf(const QPointer<QObject>& Object) { return qobject_cast<QTableView*>(Object.data()); }
-
 // One of the table's children, as Qt's table has them: the corner (Row and
 // Column -1), a column's header (Row -1), a row's header (Column -1), or a
 // cell. Its texts come from the model's roles, a header's from the header
@@ -31,11 +27,7 @@ public:
                                                                    : nullptr;
     }
 
-    bool isValid() const override
-    {
-        const QTableView* view = ViewOf(FView);
-        return view && view->model() && FRow < view->model()->rowCount() && FColumn < Columns();
-    }
+    bool isValid() const override { return View() && FRow < View()->model()->rowCount() && FColumn < Columns(); }
     QObject* object() const override { return nullptr; }
     QAccessible::Role role() const override
     {
@@ -48,51 +40,37 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        const QTableView* view = ViewOf(FView);
-        if (!isValid() || (!IsCell() && FRow + FColumn == -2))
-            return state;
-        if (!IsCell()) {
-            const QHeaderView* header = FRow < 0 ? view->horizontalHeader() : view->verticalHeader();
+        if (const QHeaderView* header = Header()) {
             state.invisible = !header->testAttribute(Qt::WA_WState_Visible);
             state.disabled = !header->isEnabled();
-            return state;
+        } else if (IsCell() && isValid()) {
+            state.invisible = !QRect(View()->mapToGlobal(QPoint(0, 0)), View()->size()).intersects(rect());
+            state.selected = isSelected();
+            state.focused = View()->currentIndex() == Cell();
+            state.selectable = state.focusable = bool(Cell().flags() & Qt::ItemIsSelectable);
         }
-        state.invisible = !QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).intersects(rect());
-        state.selected = isSelected();
-        state.focused = view->selectionModel()->currentIndex() == Cell();
-        state.selectable = state.focusable = bool(Cell().flags() & Qt::ItemIsSelectable);
-        state.editable = bool(Cell().flags() & Qt::ItemIsEditable);
         return state;
     }
 
     QRect rect() const override
     {
-        const QTableView* view = ViewOf(FView);
-        if (!isValid() || FRow + FColumn == -2)
-            return {};
-        if (IsCell()) {
-            const QRect placed = view->visualRect(Cell());
-            return placed.isNull() ? placed
-                                   : placed.translated(view->viewport()->mapTo(view, QPoint(0, 0)) +
-                                                       view->mapToGlobal(QPoint(0, 0)));
+        if (const QHeaderView* header = Header()) {
+            const int section = FRow < 0 ? FColumn : FRow;
+            const QPoint at = header->mapToGlobal(QPoint(0, 0));
+            const int position = header->sectionPosition(section);
+            return FRow < 0 ? QRect(at.x() + position, at.y(), header->sectionSize(section), header->height())
+                            : QRect(at.x(), at.y() + position, header->width(), header->sectionSize(section));
         }
-        const QHeaderView* header = FRow < 0 ? view->horizontalHeader() : view->verticalHeader();
-        const QPoint origin = header->mapToGlobal(QPoint(0, 0));
-        const int section = FRow < 0 ? FColumn : FRow;
-        const int position = header->sectionPosition(section);
-        const int size = header->sectionSize(section);
-        return FRow < 0 ? QRect(origin.x() + position, origin.y(), size, header->height())
-                        : QRect(origin.x(), origin.y() + position, header->width(), size);
+        const QRect placed = IsCell() && isValid() ? View()->visualRect(Cell()) : QRect();
+        return placed.isNull() ? placed : placed.translated(View()->viewport()->mapToGlobal(QPoint(0, 0)));
     }
 
     QString text(QAccessible::Text Text) const override
     {
-        if (!isValid() || (Text != QAccessible::Name && Text != QAccessible::Description))
-            return {};
         if (Text == QAccessible::Description)
             return Data(Qt::AccessibleDescriptionRole).toString();
-        const QString name = Data(Qt::AccessibleTextRole).toString();
-        return name.isEmpty() ? Data(Qt::DisplayRole).toString() : name;
+        const QString name = Text == QAccessible::Name ? Data(Qt::AccessibleTextRole).toString() : QString();
+        return Text == QAccessible::Name && name.isEmpty() ? Data(Qt::DisplayRole).toString() : name;
     }
     void setText(QAccessible::Text, const QString&) override {}
 
@@ -106,35 +84,44 @@ public:
     int rowExtent() const override { return 1; }
     int columnIndex() const override { return FColumn; }
     int rowIndex() const override { return FRow; }
-    bool isSelected() const override { return isValid() && ViewOf(FView)->selectionModel()->isSelected(Cell()); }
+    bool isSelected() const override { return isValid() && View()->selectionModel()->isSelected(Cell()); }
     QAccessibleInterface* table() const override { return QAccessible::queryAccessibleInterface(FView.data()); }
 
     // Qt 6.4's cell makes a new header cell on every call, which the AT-SPI
     // bridge keeps for good; these are the table's own children, made once.
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return Header(1 + FColumn); }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return Header((1 + FRow) * (Columns() + 1)); }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return HeaderCell(1 + FColumn); }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return HeaderCell((1 + FRow) * (Columns() + 1)); }
 
 private:
-    bool IsCell() const { return FRow >= 0 && FColumn >= 0; }
-    int Columns() const
+    // The view with its model, or null once it is being destroyed past its
+    // table class, when neither its model nor its headers are to be touched.
+    QTableView* View() const
     {
-        const QTableView* view = ViewOf(FView);
-        return view && view->model() ? view->model()->columnCount() : 0;
+        auto* view = qobject_cast<QTableView*>(FView.data());
+        return view && view->model() ? view : nullptr;
     }
-    QModelIndex Cell() const { return ViewOf(FView)->model()->index(FRow, FColumn); }
+    int Columns() const { return View() ? View()->model()->columnCount() : 0; }
+    bool IsCell() const { return FRow >= 0 && FColumn >= 0; }
+    QModelIndex Cell() const { return View()->model()->index(FRow, FColumn); }
+    // A header's view, or null for the corner and the cells.
+    QHeaderView* Header() const
+    {
+        if (IsCell() || FRow + FColumn == -2 || !isValid())
+            return nullptr;
+        return FRow < 0 ? View()->horizontalHeader() : View()->verticalHeader();
+    }
 
     QVariant Data(int Role) const
     {
-        const QAbstractItemModel* model = ViewOf(FView)->model();
         if (IsCell())
-            return Cell().data(Role);
-        if (FRow + FColumn == -2)
+            return isValid() ? Cell().data(Role) : QVariant();
+        if (!Header())
             return {};
-        return FRow < 0 ? model->headerData(FColumn, Qt::Horizontal, Role)
-                        : model->headerData(FRow, Qt::Vertical, Role);
+        return FRow < 0 ? View()->model()->headerData(FColumn, Qt::Horizontal, Role)
+                        : View()->model()->headerData(FRow, Qt::Vertical, Role);
     }
 
-    QList<QAccessibleInterface*> Header(int Index) const
+    QList<QAccessibleInterface*> HeaderCell(int Index) const
     {
         QAccessibleInterface* header = isValid() ? table()->child(Index) : nullptr;
         return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
@@ -162,7 +149,7 @@ public:
         return Type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
     }
 
-    int childCount() const override { return Model() ? (Rows() + 1) * (Columns() + 1) : 0; }
+    int childCount() const override { return Model() ? (Model()->rowCount() + 1) * (Columns() + 1) : 0; }
 
     QAccessibleInterface* child(int Index) const override
     {
@@ -187,11 +174,8 @@ public:
 
     QAccessibleInterface* childAt(int X, int Y) const override
     {
-        const QTableView* view = View();
-        if (!view)
-            return nullptr;
-        const QPoint viewportOffset = view->viewport()->mapTo(view, QPoint(0, 0));
-        const QModelIndex index = view->indexAt(view->mapFromGlobal(QPoint(X, Y) - viewportOffset));
+        const QModelIndex index =
+            View() ? View()->indexAt(View()->viewport()->mapFromGlobal(QPoint(X, Y))) : QModelIndex();
         return index.isValid() ? cellAt(index.row(), index.column()) : nullptr;
     }
 
@@ -212,34 +196,30 @@ public:
         return Model() ? Model()->headerData(Row, Qt::Vertical).toString() : QString();
     }
     int columnCount() const override { return Model() ? Columns() : 0; }
-    int rowCount() const override { return Model() ? Rows() : 0; }
+    int rowCount() const override { return Model() ? Model()->rowCount() : 0; }
 
-    int selectedCellCount() const override { return Model() ? Selection()->selectedIndexes().size() : 0; }
-    int selectedColumnCount() const override { return selectedColumns().size(); }
-    int selectedRowCount() const override { return selectedRows().size(); }
-    QList<QAccessibleInterface*> selectedCells() const override
-    {
-        QList<QAccessibleInterface*> cells;
-        for (const QModelIndex& index : Model() ? Selection()->selectedIndexes() : QModelIndexList())
-            cells << cellAt(index.row(), index.column());
-        return cells;
-    }
-    QList<int> selectedColumns() const override
-    {
-        QList<int> columns;
-        for (const QModelIndex& index : Model() ? Selection()->selectedColumns() : QModelIndexList())
-            columns << index.column();
-        return columns;
-    }
+    // The marked row, the one selection there is, is no column.
     QList<int> selectedRows() const override
     {
         QList<int> rows;
-        for (const QModelIndex& index : Model() ? Selection()->selectedRows() : QModelIndexList())
+        for (const QModelIndex& index : Model() ? View()->selectionModel()->selectedRows() : QModelIndexList())
             rows << index.row();
         return rows;
     }
-    bool isColumnSelected(int Column) const override { return Model() && Selection()->isColumnSelected(Column); }
-    bool isRowSelected(int Row) const override { return Model() && Selection()->isRowSelected(Row); }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QList<QAccessibleInterface*> cells;
+        for (const int row : selectedRows())
+            for (int column = 0; column < Columns(); ++column)
+                cells << cellAt(row, column);
+        return cells;
+    }
+    int selectedCellCount() const override { return selectedRowCount() * columnCount(); }
+    int selectedRowCount() const override { return selectedRows().size(); }
+    bool isRowSelected(int Row) const override { return selectedRows().contains(Row); }
+    QList<int> selectedColumns() const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    bool isColumnSelected(int) const override { return false; }
 
     // Nothing can be selected in the grid, and its marked row stays selected.
     bool selectRow(int) override { return false; }
@@ -258,8 +238,6 @@ public:
 private:
     QTableView* View() const { return qobject_cast<QTableView*>(object()); }
     QAbstractItemModel* Model() const { return View() ? View()->model() : nullptr; }
-    QItemSelectionModel* Selection() const { return View()->selectionModel(); }
-    int Rows() const { return Model()->rowCount(); }
     int Columns() const { return Model()->columnCount(); }
 
     void Forget()
