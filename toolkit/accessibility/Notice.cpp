@@ -8,14 +8,15 @@
 
 namespace {
 
-// Qt 6.4 has no call that asks a screen reader to say something. What Orca
-// speaks of its own accord, focus elsewhere, is a notification that shows:
-// each TNotice::Show shows the notice's notification again, its one child
-// holding the notice's text, and a screen reader reads that child as the
-// notification shows. The notification itself has no name, as Orca puts on
-// braille and in its list of notifications only what the name does not
-// already say. Neither has a widget or pixels; they exist for assistive tools
-// only. One class is both: the notification, and with IsText its child.
+// Qt 6.4 has no call that asks a screen reader to say something (Qt 6.8 has
+// QAccessibleAnnouncementEvent). What Orca speaks of its own accord, focus
+// elsewhere, is a notification that shows: each TNotice::Show shows the
+// notice's notification again, its one child holding the notice's text, and a
+// screen reader reads that child as the notification shows. The notification
+// itself has no name, as Orca puts on braille and in its list of notifications
+// only what the name does not already say. Neither has a widget or pixels;
+// they exist for assistive tools only. One class is both: the notification,
+// and with IsText its child.
 class NoticeInterface : public QAccessibleInterface {
 public:
     NoticeInterface(TNotice* Notice, bool IsText) : FNotice(Notice), FIsText(IsText) {}
