@@ -54,7 +54,7 @@ void TForm1::RefreshBoard()
         for (int j = 0; j < MoveCount; ++j) {
             const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
             StringGrid1->SetCells(j + 2, i + 1, NumberText(probability));
-            StringGrid1->SetCellHints(j + 2, i + 1, [&p, i, j] { return CellHint(p, i, j); });
+            StringGrid1->SetCellHints(j + 2, i + 1, [this, i, j] { return CellHint(Predictor, i, j); });
         }
     }
 
@@ -72,9 +72,9 @@ void TForm1::RefreshBoard()
     }
     // Hints and the click notice are put together only when they are read;
     // the notice is told the game as it was just before the click.
-    Label9->SetHint([&p] { return PredictionRateHint(p); });
-    Label10->SetHint([&p] { return RandomRateHint(p); });
-    SetClickNotice([&p] { return [&p, before = p] { return MoveNotice(p, before); }; });
+    Label9->SetHint([this] { return PredictionRateHint(Predictor); });
+    Label10->SetHint([this] { return RandomRateHint(Predictor); });
+    SetClickNotice([this] { return [this, before = Predictor] { return MoveNotice(Predictor, before); }; });
 
     // Mark the row that the next prediction comes from.
     StringGrid1->SetRow(ContextIndex(p.MoveA(), p.MoveB()) + 1);
