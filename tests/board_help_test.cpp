@@ -510,11 +510,8 @@ private slots:
             {"a screen reader's row selection", [&] { QVERIFY(!table->selectRow(3)); }},
             {"a screen reader's unselect of the row", [&] { table->unselectRow(6); }},
             {"a screen reader's unselect of a column", [&] { table->unselectColumn(2); }},
-            {"a screen reader's toggle",
-             [&] {
-                 QAccessibleInterface* other = table->cellAt(3, 2);
-                 other->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-             }},
+            {"a screen reader's toggle, which no cell offers",
+             [&] { QVERIFY(!table->cellAt(3, 2)->actionInterface() && !table->cellAt(6, 2)->actionInterface()); }},
         };
         for (const auto& [what, attempt] : attempts) {
             attempt();
@@ -562,8 +559,8 @@ private slots:
         label.SetCaption("0.500");
         grid.SetCells(2, 1, "0.500");
         for (int refresh = 0; refresh < 100; ++refresh) {
-            grid.SetCellHints(2, 1, TDeferredText::Of<&CountedHint>(source));
-            label.SetHint(TDeferredText::Of<&CountedHint>(source));
+            grid.SetCellHints(2, 1, [&source] { return CountedHint(source); });
+            label.SetHint([&source] { return CountedHint(source); });
         }
         grid.show();
         label.show();
@@ -598,16 +595,16 @@ private slots:
         TStringGrid grid;
         grid.setObjectName("Grid");
         QCOMPARE(grid.CellHints(3, 3), QString());
-        grid.SetCellHints(3, 3, "a hint");  // a cell never written
+        grid.SetCellHints(3, 3, [] { return QString("a hint"); });  // a cell never written
         QCOMPARE(grid.Cells(3, 3), QString());
         grid.SetCells(3, 3, "text");
         QCOMPARE(grid.CellHints(3, 3), QString("a hint"));
         QCOMPARE(grid.CellHints(3, 2), QString());
-        grid.SetCellHints(3, 3, QString());
+        grid.SetCellHints(3, 3, {});
         QCOMPARE(grid.Cells(3, 3), QString("text"));
         QCOMPARE(grid.CellHints(3, 3), QString());
         for (const auto& [col, row] : {std::pair{5, 0}, {0, 5}, {-1, 0}, {0, -1}}) {
-            QVERIFY_THROWS_EXCEPTION(Exception, grid.SetCellHints(col, row, "x"));
+            QVERIFY_THROWS_EXCEPTION(Exception, grid.SetCellHints(col, row, [] { return QString("x"); }));
             QVERIFY_THROWS_EXCEPTION(Exception, grid.SetCells(col, row, "x"));
         }
     }

@@ -106,14 +106,15 @@ TEST_F(Shell, AnExceptionOutOfTheLoopIsShown)
 }
 
 // A form whose description is built here, to reach the toolkit's checks.
-struct ProbeForm : TForm {
+class ProbeForm : public TForm {
+    Q_OBJECT
+
+public:
     static inline std::function<void(TForm*)> Describe;
     static inline std::function<void()> OnPress;
-    void Press(TObject*) { OnPress(); }
+    Q_INVOKABLE void Press(TObject*) { OnPress(); }
 
-    static void Build(TForm* self) { Describe(self); }
-    static inline const TFormClass<ProbeForm, 1> Class{&ProbeForm::Build, {{{"Press", &ProbeForm::Press}}}};
-    explicit ProbeForm(TComponent* Owner) : TForm(Owner, Class) {}
+    explicit ProbeForm(TComponent* Owner) : TForm(Owner, staticMetaObject, [](TForm* self) { Describe(self); }) {}
 };
 
 TButton* AddButton(TForm* form, const char* event, const char* handler)
@@ -214,3 +215,5 @@ TEST(ExceptionDisplay, ShowsTheMessageAsPlainTextInAModalBoxUntilDismissed)
 }
 
 }  // namespace
+
+#include "shell_test.moc"

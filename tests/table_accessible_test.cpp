@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The grid's table reads as Qt's own table interface reads a stock table with
 // the same cells, headers and selection, child by child; but its header cells
-// are made once, so that a screen reader's header queries leave nothing behind.
+// are made once, so that a screen reader's header queries leave nothing behind,
+// and nothing can be selected in it but its marked row.
 
 #include "Grids.h"
-#include "accessibility/TableAccessible.h"
+#include "accessibility/Accessible.h"
 
 #include <QAccessible>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -111,6 +113,14 @@ QList<std::pair<int, int>> Selected(const QTableWidget& Grid)
     return cells;
 }
 
+QList<std::pair<int, int>> Row(int Row, int Columns)
+{
+    QList<std::pair<int, int>> cells;
+    for (int c = 0; c < Columns; ++c)
+        cells << std::pair{Row, c};
+    return cells;
+}
+
 }  // namespace
 
 class TableAccessibleTest : public QObject {
@@ -120,8 +130,9 @@ class TableAccessibleTest : public QObject {
     TStringGrid* Ours = nullptr;
     QTableWidget* Stock = nullptr;
 
-    // The stock table made a copy of ours: texts, descriptions, flags,
-    // header names, sizes and the selection.
+    // The stock table made a copy of ours in its own model: texts,
+    // descriptions, flags, header names, sizes, the selection and the
+    // current cell.
     void Copy()
     {
         Stock->setRowCount(Ours->rowCount());
@@ -129,35 +140,42 @@ class TableAccessibleTest : public QObject {
         for (int r = 0; r < Ours->rowCount(); ++r) {
             for (int c = 0; c < Ours->columnCount(); ++c) {
                 const QTableWidgetItem* from = Ours->item(r, c);
-                auto* to = new QTableWidgetItem(from ? from->text() : QString());
-                if (from) {
+                auto* to = from ? new QTableWidgetItem(from->text()) : nullptr;
+                if (to) {
                     to->setFlags(from->flags());
                     to->setData(Qt::AccessibleDescriptionRole, from->data(Qt::AccessibleDescriptionRole));
                 }
-                Stock->setItem(r, c, from ? to : nullptr);
-                if (!from)
-                    delete to;
+                Stock->setItem(r, c, to);
             }
             if (const QTableWidgetItem* header = Ours->verticalHeaderItem(r))
                 Stock->setVerticalHeaderItem(r, new QTableWidgetItem(header->text()));
+            else
+                delete Stock->takeVerticalHeaderItem(r);
             Stock->setRowHeight(r, Ours->rowHeight(r));
         }
         for (int c = 0; c < Ours->columnCount(); ++c) {
             if (const QTableWidgetItem* header = Ours->horizontalHeaderItem(c))
                 Stock->setHorizontalHeaderItem(c, new QTableWidgetItem(header->text()));
+            else
+                delete Stock->takeHorizontalHeaderItem(c);
             Stock->setColumnWidth(c, Ours->columnWidth(c));
         }
-        Stock->selectionModel()->select(Ours->selectionModel()->selection(), QItemSelectionModel::ClearAndSelect);
+        const QAbstractItemModel* stock = Stock->model();
+        QItemSelection selection;
+        for (const QItemSelectionRange& range : Ours->selectionModel()->selection())
+            selection.select(stock->index(range.top(), range.left()), stock->index(range.bottom(), range.right()));
+        Stock->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         const QModelIndex current = Ours->selectionModel()->currentIndex();
         Stock->selectionModel()->setCurrentIndex(
-            current.isValid() ? Stock->model()->index(current.row(), current.column()) : QModelIndex(),
+            current.isValid() ? stock->index(current.row(), current.column()) : QModelIndex(),
             QItemSelectionModel::NoUpdate);
+        QCOMPARE(Selected(*Stock), Selected(*Ours));
     }
 
 private slots:
     void initTestCase()
     {
-        InstallTableAccessible(TStringGrid::staticMetaObject);
+        QAccessible::installFactory(&GridAccessible);
         Window.resize(720, 300);
         Ours = new TStringGrid(&Window);
         Stock = new QTableWidget(&Window);
@@ -183,7 +201,7 @@ private slots:
             Ours->SetCells(1, i + 1, names[i % 3]);
             for (int j = 0; j < 3; ++j) {
                 Ours->SetCells(j + 2, i + 1, QString("0.%1").arg(300 + 7 * i + j));
-                Ours->SetCellHints(j + 2, i + 1, QString("hint %1 %2").arg(i).arg(j));
+                Ours->SetCellHints(j + 2, i + 1, [i, j] { return QString("hint %1 %2").arg(i).arg(j); });
             }
         }
         Ours->SetRow(4);
@@ -191,6 +209,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
     }
 
+    // Child by child as Qt reads the stock copy, but for one thing: Qt's
+    // cells offer a toggle action that selects and unselects them, and the
+    // grid's offer none, as nothing can be selected in it.
     void readsAsQtReadsAStockTable()
     {
         Copy();
@@ -201,52 +222,65 @@ private slots:
                      ->text(QAccessible::Name)
                      .isEmpty());
         const QStringList ours = Read(*Ours);
-        const QStringList stock = Read(*Stock);
+        QStringList stock = Read(*Stock);
         QCOMPARE(ours.size(), stock.size());
+        const QString toggle = ", actions " + QAccessibleActionInterface::toggleAction();
+        int toggles = 0;
+        for (QString& line : stock)
+            if (line.contains("role " + QString::number(QAccessible::Cell) + ",") && line.contains(toggle)) {
+                line.remove(toggle);
+                ++toggles;
+            }
+        QCOMPARE(toggles, 50 + 5);  // every cell once, and the marked row's again among the selected
         for (qsizetype i = 0; i < ours.size(); ++i)
             QCOMPARE(ours[i], stock[i]);
     }
 
-    // A screen reader's attempts to select, in the grid's selection mode,
-    // which lets nothing be selected: the same answers, and the selection
-    // the same after each, in both, whatever the selection behaviour.
-    void selectsAsQtSelects()
+    // A screen reader's attempts to select and unselect. In a view that lets
+    // nothing be selected, Qt's table selects nothing and its cells' toggle
+    // changes nothing; but its unselectRow empties the row, and its
+    // unselectColumn takes a cell out of it. The grid puts its marked row
+    // back after any change, so its table cannot do that: it answers that
+    // nothing was selected or unselected, offers no toggle, and keeps all
+    // five cells of the marked row.
+    void selectsNothingAndKeepsTheMarkedRow()
     {
-        const auto act = [](QTableWidget& Grid, int Step) {
-            QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&Grid)->tableInterface();
-            switch (Step) {
-                case 0:  // a cell outside the marked row
-                    table->cellAt(2, 3)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-                    return true;
-                case 1:  // one in it
-                    table->cellAt(4, 1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-                    return true;
-                case 2:
-                    return table->selectRow(6);
-                case 3:
-                    return table->selectColumn(2);
-                case 4:
-                    return table->unselectRow(4);
-                default:
-                    return table->unselectColumn(0);
-            }
+        struct Step {
+            const char* What;
+            std::function<bool(QAccessibleTableInterface*)> Act;
+            bool QtAnswer;
+            QList<std::pair<int, int>> QtSelection;
         };
-        for (const auto behaviour :
-             {QAbstractItemView::SelectItems, QAbstractItemView::SelectRows, QAbstractItemView::SelectColumns}) {
-            for (int step = 0; step < 6; ++step) {
-                Ours->setSelectionBehavior(behaviour);
-                Stock->setSelectionBehavior(behaviour);
-                Ours->SetRow(-1);
-                Ours->SetRow(4);
-                Copy();
-                const QString what = QString("step %1, selection behaviour %2").arg(step).arg(behaviour);
-                QVERIFY2(act(*Ours, step) == act(*Stock, step), qPrintable(what));
-                QVERIFY2(Selected(*Ours) == Selected(*Stock), qPrintable(what));
-                QVERIFY2(Selected(*Ours).size() == 5, qPrintable(what));
-            }
+        QList<std::pair<int, int>> rowWithout0 = Row(4, 5);
+        rowWithout0.removeAll({4, 0});
+        // A toggle's answer is whether the cell offers one.
+        const auto toggle = [](int Row, int Col) {
+            return [Row, Col](QAccessibleTableInterface* Table) {
+                QAccessibleActionInterface* action = Table->cellAt(Row, Col)->actionInterface();
+                if (action)
+                    action->doAction(QAccessibleActionInterface::toggleAction());
+                return action != nullptr;
+            };
+        };
+        const Step steps[] = {
+            {"a toggle of a cell outside the marked row", toggle(2, 3), true, Row(4, 5)},
+            {"a toggle of a cell in it", toggle(4, 1), true, Row(4, 5)},
+            {"selectRow", [](QAccessibleTableInterface* t) { return t->selectRow(6); }, false, Row(4, 5)},
+            {"selectColumn", [](QAccessibleTableInterface* t) { return t->selectColumn(2); }, false, Row(4, 5)},
+            {"unselectRow", [](QAccessibleTableInterface* t) { return t->unselectRow(4); }, true, {}},
+            {"unselectColumn", [](QAccessibleTableInterface* t) { return t->unselectColumn(0); }, true, rowWithout0},
+        };
+        for (const Step& step : steps) {
+            Copy();
+            const auto table = [](QTableWidget* Grid) {
+                return QAccessible::queryAccessibleInterface(Grid)->tableInterface();
+            };
+            QVERIFY2(step.Act(table(Stock)) == step.QtAnswer, step.What);
+            QVERIFY2(Selected(*Stock) == step.QtSelection, step.What);
+            QVERIFY2(!step.Act(table(Ours)), step.What);
+            QVERIFY2(Selected(*Ours) == Row(4, 5), step.What);
+            QVERIFY2(table(Ours)->selectedRows() == QList<int>{4}, step.What);
         }
-        Ours->setSelectionBehavior(QAbstractItemView::SelectItems);
-        Stock->setSelectionBehavior(QAbstractItemView::SelectItems);
     }
 
     // The header cells a cell names are the table's own children, the same

@@ -8,18 +8,19 @@
 #include <QKeyEvent>
 #include <QToolTip>
 
+#include <utility>
+
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
 {
-    FAdvances.fill(-1);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
 }
 
 bool TLabel::event(QEvent* Event)
 {
-    if (Event->type() == QEvent::ToolTip && !FHint.IsEmpty()) {
+    if (Event->type() == QEvent::ToolTip && FHint) {
         // What QWidget does with a tooltip text, with the text made now.
-        if (const String hint = FHint.Text(); !hint.isEmpty()) {
+        if (const String hint = FHint(); !hint.isEmpty()) {
             QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), hint, this, QRect(), toolTipDuration());
             return true;
         }
@@ -28,30 +29,18 @@ bool TLabel::event(QEvent* Event)
 }
 
 // The sum of the characters' advances, which kerning only narrows, and a
-// pixel for ink past the last one. Shaping the whole caption to measure it
-// would cost more than the rest of a board refresh, and even measuring each
-// character costs more than the rest of a caption's change, so an ASCII
-// character is measured once a font.
+// pixel for ink past the last one: shaping the whole caption to measure it
+// would cost more than the rest of a board refresh.
 int TLabel::CaptionWidth() const
 {
     int width = 1;
-    for (const QChar c : text()) {
-        const char16_t code = c.unicode();
-        if (code >= FAdvances.size()) {
-            width += fontMetrics().horizontalAdvance(c);
-            continue;
-        }
-        if (FAdvances[code] < 0)
-            FAdvances[code] = static_cast<short>(fontMetrics().horizontalAdvance(c));
-        width += FAdvances[code];
-    }
+    for (const QChar c : text())
+        width += fontMetrics().horizontalAdvance(c);
     return width;
 }
 
 void TLabel::SetCaption(const String& Caption)
 {
-    if (Caption == text())
-        return;
     setText(Caption);
     if (const int width = CaptionWidth(); width != this->width())
         resize(width, height());
@@ -62,16 +51,14 @@ void TLabel::changeEvent(QEvent* Event)
     QLabel::changeEvent(Event);
     // The design width fits the caption in the face the form was laid out
     // in; where fontconfig gives another face, it may need more.
-    if (Event->type() == QEvent::FontChange) {
-        FAdvances.fill(-1);
+    if (Event->type() == QEvent::FontChange)
         if (const int width = CaptionWidth(); width > this->width())
             resize(width, height());
-    }
 }
 
-void TLabel::SetHint(const TDeferredText& Hint)
+void TLabel::SetHint(TDeferredText Hint)
 {
-    FHint = Hint;
+    FHint = std::move(Hint);
     // A screen reader keeps a description it has read until told that it changed.
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
@@ -85,38 +72,18 @@ TButton::TButton(QWidget* Parent) : QPushButton(Parent)
     setDefault(false);
 }
 
-namespace {
-
-// Return or Enter as the Space that Qt's button plays on; anything else as it is.
-bool PressesLikeSpace(const QKeyEvent* Event)
+// Return or Enter as the Space that Qt's button plays on: Qt's own answer to
+// Return, an auto-default button, would draw the focused button as the default
+// one and click it once for every auto-repeat.
+bool TButton::event(QEvent* Event)
 {
-    return Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
-}
-
-QKeyEvent AsSpace(const QKeyEvent* Event)
-{
-    return QKeyEvent(Event->type(), Qt::Key_Space, Event->modifiers(), QStringLiteral(" "), Event->isAutoRepeat(),
-                     static_cast<quint16>(Event->count()));
-}
-
-}  // namespace
-
-// Qt's own answer to Return, an auto-default button, would draw the focused
-// button as the default one and click it once for every auto-repeat.
-void TButton::keyPressEvent(QKeyEvent* Event)
-{
-    if (!PressesLikeSpace(Event))
-        return QPushButton::keyPressEvent(Event);
-    QKeyEvent space = AsSpace(Event);
-    QPushButton::keyPressEvent(&space);
+    const bool keyEvent = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
+    const auto* key = keyEvent ? static_cast<const QKeyEvent*>(Event) : nullptr;
+    if (!key || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return QPushButton::event(Event);
+    QKeyEvent space(key->type(), Qt::Key_Space, key->modifiers(), QStringLiteral(" "), key->isAutoRepeat(),
+                    static_cast<quint16>(key->count()));
+    const bool handled = QPushButton::event(&space);
     Event->setAccepted(space.isAccepted());
-}
-
-void TButton::keyReleaseEvent(QKeyEvent* Event)
-{
-    if (!PressesLikeSpace(Event))
-        return QPushButton::keyReleaseEvent(Event);
-    QKeyEvent space = AsSpace(Event);
-    QPushButton::keyReleaseEvent(&space);
-    Event->setAccepted(space.isAccepted());
+    return handled;
 }

@@ -5,17 +5,15 @@
 
 #include "Classes.h"
 #include "SysUtils.h"
-#include "accessibility/DeferredText.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include <array>
-
 // Static text on one line. Like a designer's auto-sized label, it keeps its
 // top-left corner and takes the width of whatever caption it is given; the
 // caption it is created with keeps its design width unless the form's font
-// needs more for it.
+// needs more for it. Assistive tools read it as accessibility/LabelAccessible.cpp
+// describes it.
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -26,10 +24,10 @@ public:
     void SetCaption(const String& Caption);
 
     // What the label shows as a tooltip while the pointer rests on it, and
-    // what assistive tools read after its accessibleDescription
-    // (accessibility/LabelAccessible.h). Kept deferred: put together only when it is read.
-    String Hint() const { return FHint.IsEmpty() ? toolTip() : FHint.Text(); }
-    void SetHint(const TDeferredText& Hint);
+    // what assistive tools read after its accessibleDescription. Kept
+    // deferred: put together only when it is read.
+    String Hint() const { return FHint ? FHint() : toolTip(); }
+    void SetHint(TDeferredText Hint);
 
 protected:
     bool event(QEvent* Event) override;
@@ -39,14 +37,12 @@ private:
     int CaptionWidth() const;
 
     TDeferredText FHint;
-    // The advances of the ASCII characters in the label's font, each measured
-    // the first time a caption has it, -1 until then.
-    mutable std::array<short, 128> FAdvances;
 };
 
 // A push button; never a dialog's default button. Return and Enter press it
 // as Space does: down while the key is, clicked once as it comes up, whatever
-// the key's auto-repeat sends between.
+// the key's auto-repeat sends between. Assistive tools read it as Qt's own
+// button interface describes a push button.
 class TButton : public QPushButton {
     Q_OBJECT
 
@@ -54,6 +50,5 @@ public:
     explicit TButton(QWidget* Parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-    void keyReleaseEvent(QKeyEvent* Event) override;
+    bool event(QEvent* Event) override;
 };

@@ -2,14 +2,14 @@
 #include "Forms.h"
 
 #include "Guard.h"
-#include "accessibility/LabelAccessible.h"
-#include "accessibility/TableAccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QMetaMethod>
 #include <QShowEvent>
 #include <QToolTip>
 #include <QWindow>
@@ -41,27 +41,35 @@ void RefreshToolTip()
 
 }  // namespace
 
-TForm::TForm(TComponent* Owner) : QWidget(nullptr)
+void TNotice::Show(const String& Text)
 {
-    // Before the description makes the labels: an assistive tool may ask for
-    // a control's interface as soon as the control exists.
-    InstallLabelAccessible(TLabel::staticMetaObject,
-                           [](const QLabel& Label) { return static_cast<const TLabel&>(Label).Hint(); });
-    InstallTableAccessible(TStringGrid::staticMetaObject);
-    (void)Owner;  // the owner keeps the form; see TApplication::CreateForm
+    FText = Text;
+    // A screen reader keeps the text it last read until told that it changed.
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    named.setChild(0);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
-TForm::~TForm() = default;
-
-void TForm::Load(const HandlerLookup& Lookup)
+TForm::TForm(TComponent* Owner, const QMetaObject& Class, void (*Describe)(TForm* Self)) : QWidget(nullptr)
 {
-    const auto handlerFor = [&](QObject* source, const char* event) {
+    (void)Owner;  // the owner keeps the form; see TApplication::CreateForm
+    Describe(this);
+    Load(Class);
+}
+
+void TForm::Load(const QMetaObject& Class)
+{
+    const auto handlerFor = [&](QObject* source, const char* event) -> TNotifyEvent {
+        // An invokable method Name(TObject* Sender) of the form's own class.
         const String name = source->property(event).toString();
-        TNotifyEvent handler = Lookup(name);
-        if (!handler)
+        const int index = Class.indexOfMethod(QMetaObject::normalizedSignature(qPrintable(name + "(TObject*)")));
+        const QMetaMethod method = index < TForm::staticMetaObject.methodCount() ? QMetaMethod() : Class.method(index);
+        if (!method.isValid())
             throw Exception(String("%1.%2 names \"%3\", which is no handler of %4")
                                 .arg(source->objectName(), event, name, objectName()));
-        return handler;
+        return [this, method](TObject* Sender) { method.invoke(this, Qt::DirectConnection, Q_ARG(TObject*, Sender)); };
     };
 
     QObjectList sources = children();
@@ -78,9 +86,11 @@ void TForm::Load(const HandlerLookup& Lookup)
                             // A click whose handler failed has its failure shown instead.
                             CallHandler(
                                 [this, &handler](TObject* Sender) {
-                                    FClickNotice.Mark();
+                                    const bool listening = QAccessible::isActive() && FClickNotice;
+                                    const TDeferredText notice = listening ? FClickNotice() : TDeferredText();
                                     handler(Sender);
-                                    FClickNotice.Announce();
+                                    if (notice && QAccessible::isActive())
+                                        FNotice.Show(notice());
                                     RefreshToolTip();
                                 },
                                 button);

@@ -8,27 +8,27 @@
 #include "Controls.h"
 #include "Grids.h"
 #include "SysUtils.h"
-#include "accessibility/Notice.h"
 
 #include <QWidget>
 
-#include <array>
-#include <cstddef>
+#include <utility>
 
-class TForm;
+// News for a screen reader, spoken wherever the keyboard focus is: it has no
+// widget and no pixels, and assistive tools read it as
+// accessibility/Notice.cpp describes it.
+class TNotice : public QObject {
+    Q_OBJECT
 
-// One handler a form description may name, found by its name.
-template <class Form>
-struct THandlerName {
-    const char* Name;
-    void (Form::*Handler)(TObject* Sender);
-};
+public:
+    using QObject::QObject;
 
-// A form class's form description, compiled, and the handlers it may name.
-template <class Form, std::size_t Count>
-struct TFormClass {
-    void (*Build)(TForm* Self);
-    std::array<THandlerName<Form>, Count> Handlers;
+    // What it says; nothing until it is first shown.
+    const String& Text() const { return FText; }
+    // Shows Text to the assistive tools that are listening.
+    void Show(const String& Text);
+
+private:
+    String FText;
 };
 
 // A top-level window laid out by its form description.
@@ -37,11 +37,13 @@ struct TFormClass {
 // Left and Top (where the window's frame goes), FontHeight (a negative value
 // is the character height in pixels), Color and FontColor (clBtnFace,
 // clWindowText), and the events OnActivate on the form and OnClick on its
-// buttons, each holding the name of a handler. Every handler runs under the
-// exception guard (Guard.h). After a click's handler has run, the form's click
-// notice, if it has one, is announced to assistive tools (accessibility/Notice.h),
-// told what changed since just before the handler; after any handler, a
-// tooltip that is up shows what the hint under the pointer says now.
+// buttons, each holding the name of a handler: an invokable method of the
+// form's class that takes the object that raised the event. Every handler
+// runs under the exception guard (Guard.h). After a click's handler has run,
+// assistive tools are told the form's click notice, if it has one; after any
+// handler, a tooltip that is up shows what the hint under the pointer says
+// now. The window itself is read by assistive tools as Qt's own widget
+// interface describes it.
 //
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
@@ -52,9 +54,9 @@ class TForm : public QWidget {
     Q_OBJECT
 
 public:
-    template <class Form, std::size_t Count>
-    TForm(TComponent* Owner, const TFormClass<Form, Count>& Class);
-    ~TForm() override;
+    // Class is the form's own class, whose handlers the description names;
+    // Describe builds the description's controls on the form.
+    TForm(TComponent* Owner, const QMetaObject& Class, void (*Describe)(TForm* Self));
 
     // A box of the program's that held the focus over the form has been
     // dismissed: the focus comes back to the form, an activation. It is taken
@@ -65,10 +67,11 @@ public:
     void FocusCameBack();
 
     // What assistive tools are told after each click of one of the form's
-    // buttons; it is put together only then, and only when one is listening.
-    // A text of what changed (TDeferredText) is told the state it was marked
-    // in just before the click's handler.
-    void SetClickNotice(const TDeferredText& Notice) { FClickNotice.SetText(Notice); }
+    // buttons, only when one is listening: Notice is called just before the
+    // click's handler, and the text it gives is made just after it, so that it
+    // can tell what the click changed.
+    using TClickNotice = std::function<TDeferredText()>;
+    void SetClickNotice(TClickNotice Notice) { FClickNotice = std::move(Notice); }
 
 signals:
     // The form has been closed, and the close was not refused.
@@ -90,28 +93,13 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
-    using HandlerLookup = std::function<TNotifyEvent(const String& Name)>;
-
-    explicit TForm(TComponent* Owner);
-    void Load(const HandlerLookup& Lookup);
+    void Load(const QMetaObject& Class);
     void FocusWindowChanged(QWindow* Focus);
     void Activate();
 
     TNotifyEvent FOnActivate;
-    TNotice FClickNotice{this};
+    TClickNotice FClickNotice;
+    TNotice FNotice{this};
     bool FShown = false;
     bool FFocusWasElsewhere = false;
 };
-
-template <class Form, std::size_t Count>
-TForm::TForm(TComponent* Owner, const TFormClass<Form, Count>& Class) : TForm(Owner)
-{
-    Class.Build(this);
-    Load([this, &Class](const String& Name) -> TNotifyEvent {
-        for (const auto& entry : Class.Handlers)
-            if (Name == QLatin1String(entry.Name))
-                return
-                    [this, handler = entry.Handler](TObject* Sender) { (static_cast<Form*>(this)->*handler)(Sender); };
-        return {};
-    });
-}

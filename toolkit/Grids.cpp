@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Grids.h"
 
-#include "accessibility/GridAccessible.h"
-#include "accessibility/GridCell.h"
 #include "painting/OneLinePainter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -13,8 +12,42 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <array>
 #include <numeric>
+#include <utility>
+
+// One cell of the grid: a text, and a hint put together only when the cell's
+// tooltip comes up or an assistive tool reads the cell's description. A cell
+// of the selected row begins its description with the grid's
+// SelectedRowDescription.
+class TGridCell : public QTableWidgetItem {
+public:
+    // The item type of a grid's cells, which tells one from another item
+    // without a cast.
+    static constexpr int CellType = QTableWidgetItem::UserType + 1;
+
+    // Selectable only so that the current row can be the selection; the
+    // grid's selection mode keeps the user from selecting anything.
+    TGridCell() : QTableWidgetItem(CellType) { setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable); }
+
+    QVariant data(int Role) const override;
+    TGridCell* clone() const override { return new TGridCell(*this); }
+
+    TDeferredText Hint;
+};
+
+QVariant TGridCell::data(int Role) const
+{
+    if (Role == Qt::ToolTipRole && Hint)
+        return Hint();
+    if (Role == Qt::AccessibleDescriptionRole) {
+        // The selected row's cells say so first, whatever else they say.
+        QStringList parts{isSelected() ? tableWidget()->property("SelectedRowDescription").toString() : QString(),
+                          data(Qt::ToolTipRole).toString()};
+        parts.removeAll(QString());
+        return parts.isEmpty() ? QVariant() : QVariant(parts.join(QLatin1String(". ")));
+    }
+    return QTableWidgetItem::data(Role);
+}
 
 namespace {
 
@@ -70,8 +103,7 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
     setWordWrap(false);
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setItemDelegate(new GridCellDelegate(this));
-    SelectRow(*this, FRow);
-    KeepRowSelected(*this, [this] { return FRow; });
+    SelectRow(-1);
 }
 
 String TStringGrid::Cells(int Col, int Row) const
@@ -92,27 +124,19 @@ TGridCell* TStringGrid::Cell(int Col, int Row)
     return cell;
 }
 
-void TStringGrid::SetCells(int Col, int Row, const String& Text) { Write(Cell(Col, Row), Col, Row, Text); }
-
-void TStringGrid::SetCells(int Col, int Row, const String& Text, const TDeferredText& Hint)
+void TStringGrid::SetCells(int Col, int Row, const String& Text)
 {
     TGridCell* cell = Cell(Col, Row);
-    Write(cell, Col, Row, Text);
-    cell->SetHint(Hint);
-}
-
-void TStringGrid::Write(TGridCell* Written, int Col, int Row, const String& Text)
-{
     // Qt keeps an equal text as it is; only a new one can change a header name.
-    if (Written->Text() == Text)
+    if (cell->text() == Text)
         return;
-    Written->setText(Text);
+    cell->setText(Text);
     if (IsHeading(Col, Row))
         WidthsStale();
     if (Row < FFixedRows)
-        NameColumn(*this, Col, FFixedRows);
+        NameHeader(Qt::Horizontal, Col);
     if (Col < FRowHeaderCols)
-        NameRow(*this, Row, FRowHeaderCols);
+        NameHeader(Qt::Vertical, Row);
 }
 
 String TStringGrid::CellHints(int Col, int Row) const
@@ -121,7 +145,25 @@ String TStringGrid::CellHints(int Col, int Row) const
     return cell ? cell->toolTip() : String();
 }
 
-void TStringGrid::SetCellHints(int Col, int Row, const TDeferredText& Hint) { Cell(Col, Row)->SetHint(Hint); }
+void TStringGrid::SetCellHints(int Col, int Row, TDeferredText Hint)
+{
+    Cell(Col, Row)->Hint = std::move(Hint);
+    DescriptionChanged(Col, Row);
+}
+
+// A screen reader keeps a description it has read until told that it
+// changed; nothing is told when none is listening.
+void TStringGrid::DescriptionChanged(int Col, int Row)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+    if (QAccessibleInterface* cell = table ? table->cellAt(Row, Col) : nullptr) {
+        QAccessibleEvent changed(cell, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
 
 void TStringGrid::SetRow(int Row)
 {
@@ -129,8 +171,25 @@ void TStringGrid::SetRow(int Row)
         return;
     // The selection's change repaints the two rows whose marking changes,
     // and no more: their cells, not the grid lines between them.
-    FRow = Row;
-    SelectRow(*this, FRow);
+    SelectRow(std::exchange(FRow, Row));
+}
+
+// The marked row as the selection, or none where the row is outside the
+// grid: nothing else can select anything. The cells of the row that comes
+// into it and of the one Before, which goes out of it, tell assistive tools
+// that their descriptions changed.
+void TStringGrid::SelectRow(int Before)
+{
+    if (FRow < 0 || FRow >= rowCount() || columnCount() == 0)
+        selectionModel()->clearSelection();
+    else
+        selectionModel()->select(QItemSelection(model()->index(FRow, 0), model()->index(FRow, columnCount() - 1)),
+                                 QItemSelectionModel::ClearAndSelect);
+    if (!QAccessible::isActive() || property("SelectedRowDescription").toString().isEmpty())
+        return;
+    for (const int row : {Before, FRow})
+        for (int col = 0; row >= 0 && row < rowCount() && col < columnCount(); ++col)
+            DescriptionChanged(col, row);
 }
 
 void TStringGrid::setFixedCols(int Count)
@@ -155,12 +214,29 @@ void TStringGrid::setRowHeaderCols(int Count)
     WidthsStale();
 }
 
+// Qt's accessible table names its header cells from the header model, hidden
+// header views or not: a column by the texts of its heading rows, a row by
+// those of its first RowHeaderCols columns, joined by a space. A section with
+// no name goes back to its number.
+void TStringGrid::NameHeader(Qt::Orientation Orientation, int Section)
+{
+    const bool column = Orientation == Qt::Horizontal;
+    QStringList parts;
+    for (int i = 0; i < (column ? std::min(FFixedRows, rowCount()) : std::min(FRowHeaderCols, columnCount())); ++i)
+        parts << (column ? Cells(Section, i) : Cells(i, Section));
+    parts.removeAll(QString());
+    delete (column ? takeHorizontalHeaderItem(Section) : takeVerticalHeaderItem(Section));
+    if (const String name = parts.join(QLatin1Char(' ')); !name.isEmpty())
+        column ? setHorizontalHeaderItem(Section, new QTableWidgetItem(name))
+               : setVerticalHeaderItem(Section, new QTableWidgetItem(name));
+}
+
 void TStringGrid::NameAllHeaders()
 {
     for (int c = 0; c < columnCount(); ++c)
-        NameColumn(*this, c, FFixedRows);
+        NameHeader(Qt::Horizontal, c);
     for (int r = 0; r < rowCount(); ++r)
-        NameRow(*this, r, FRowHeaderCols);
+        NameHeader(Qt::Vertical, r);
 }
 
 String TStringGrid::ColWidths() const
@@ -254,24 +330,14 @@ void TStringGrid::ShareWidths()
     // The widest heading of each column: the sum of its characters' advances,
     // which kerning only narrows, and the last one's ink past its advance.
     // Shaping every heading to measure it would cost a hundredth of the
-    // start-up; the headings share most of their characters.
-    std::array<int, 256> latin1;
-    latin1.fill(-1);
-    const auto advance = [&](QChar Char) {
-        if (Char.unicode() >= latin1.size())
-            return metrics.horizontalAdvance(Char);
-        int& known = latin1[Char.unicode()];
-        if (known < 0)
-            known = metrics.horizontalAdvance(Char);
-        return known;
-    };
+    // start-up.
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < count; ++c)
             if (const QTableWidgetItem* cell = item(r, c); cell && IsHeading(c, r) && !cell->text().isEmpty()) {
                 const QString heading = cell->text();
                 int width = std::max(0, -metrics.rightBearing(heading.back()));
                 for (const QChar ch : heading)
-                    width += advance(ch);
+                    width += metrics.horizontalAdvance(ch);
                 text[c] = std::max(text[c], width);
             }
     const auto needs = [&](int Margin) {

@@ -5,7 +5,6 @@
 
 #include "Classes.h"
 #include "SysUtils.h"
-#include "accessibility/DeferredText.h"
 
 #include <QTableWidget>
 
@@ -24,12 +23,13 @@ class TGridCell;
 // margins than the style's (ShareWidths); where no sharing can fit them all,
 // and wherever a cell's own text is too wide, the text is elided.
 //
-// What assistive tools read (accessibility/): a cell's hint is also its
-// description; the heading rows' texts name the columns, and the texts of the
-// first RowHeaderCols columns, joined by a space, name each row; the current
-// row is the selected one, although neither mouse nor keyboard nor an
-// assistive tool can select anything in the grid, and each of its cells
-// begins its description with the dynamic property SelectedRowDescription.
+// What assistive tools read, as accessibility/TableAccessible.cpp describes
+// the grid: a cell's hint is also its description; the heading rows' texts
+// name the columns, and the texts of the first RowHeaderCols columns, joined
+// by a space, name each row; the current row is the selected one, although
+// neither mouse nor keyboard nor an assistive tool can select anything in the
+// grid, and each of its cells begins its description with the dynamic
+// property SelectedRowDescription.
 class TStringGrid : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(int FixedCols READ FixedCols WRITE setFixedCols)
@@ -42,12 +42,9 @@ public:
 
     String Cells(int Col, int Row) const;
     void SetCells(int Col, int Row, const String& Text);
-    // The text and the hint at once, as SetCells and SetCellHints one after
-    // the other, finding the cell once.
-    void SetCells(int Col, int Row, const String& Text, const TDeferredText& Hint);
 
     String CellHints(int Col, int Row) const;
-    void SetCellHints(int Col, int Row, const TDeferredText& Hint);
+    void SetCellHints(int Col, int Row, TDeferredText Hint);
 
     int Row() const { return FRow; }
     void SetRow(int Row);
@@ -73,8 +70,10 @@ protected:
 
 private:
     TGridCell* Cell(int Col, int Row);
-    void Write(TGridCell* Written, int Col, int Row, const String& Text);
+    void NameHeader(Qt::Orientation Orientation, int Section);
     void NameAllHeaders();
+    void SelectRow(int Before);
+    void DescriptionChanged(int Col, int Row);
     bool IsHeading(int Col, int Row) const { return IsFixed(Col, Row) || Col < FRowHeaderCols; }
     void WidthsStale();
     void ShareWidths();

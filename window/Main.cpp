@@ -6,49 +6,7 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-void BuildForm1(TForm* Self) { Ui::TForm1().setupUi(Self); }
-
-const TFormClass<TForm1, 4> Form1Class{
-    &BuildForm1,
-    {{
-        {"Button1Click", &TForm1::Button1Click},
-        {"Button2Click", &TForm1::Button2Click},
-        {"Button3Click", &TForm1::Button3Click},
-        {"FormActivate", &TForm1::FormActivate},
-    }},
-};
-
-// The board's texts that are not numbers, made once: a refresh writes every
-// one of them each time, and making them anew would cost as much as the rest.
-struct TBoardWords {
-    String ColumnHeadings[2 + MoveCount];  // A, B, then the moves that follow
-    String GridNames[MoveCount];
-    String LabelNames[MoveCount];
-    String NoRate;
-};
-
-const TBoardWords& BoardWords()
-{
-    static const TBoardWords words = [] {
-        TBoardWords w;
-        w.ColumnHeadings[0] = "A";
-        w.ColumnHeadings[1] = "B";
-        for (int j = 0; j < MoveCount; ++j) {
-            w.ColumnHeadings[j + 2] = String("C: ") + GridText[j];
-            w.GridNames[j] = GridText[j];
-            w.LabelNames[j] = LabelText[j];
-        }
-        w.NoRate = "na";
-        return w;
-    }();
-    return words;
-}
-
-}  // namespace
-
-TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Class) {}
+TForm1::TForm1(TComponent* Owner) : TForm(Owner, staticMetaObject, [](TForm* Self) { Ui::TForm1().setupUi(Self); }) {}
 
 void TForm1::Button1Click(TObject* Sender)
 {
@@ -83,37 +41,40 @@ void TForm1::FormActivate(TObject* Sender)
 void TForm1::RefreshBoard()
 {
     const MovePredictor& p = Predictor;
-    const TBoardWords& words = BoardWords();
 
-    for (int j = 0; j < 2 + MoveCount; ++j)
-        StringGrid1->SetCells(j, 0, words.ColumnHeadings[j]);
+    StringGrid1->SetCells(0, 0, "A");
+    StringGrid1->SetCells(1, 0, "B");
+    for (int j = 0; j < MoveCount; ++j)
+        StringGrid1->SetCells(j + 2, 0, String("C: ") + GridText[j]);
     for (int i = 0; i < ContextCount; ++i)
-        StringGrid1->SetCells(0, i + 1, words.GridNames[i / MoveCount]);
+        StringGrid1->SetCells(0, i + 1, GridText[i / MoveCount]);
     for (int i = 0; i < ContextCount; ++i)
-        StringGrid1->SetCells(1, i + 1, words.GridNames[i % MoveCount]);
+        StringGrid1->SetCells(1, i + 1, GridText[i % MoveCount]);
     for (int i = 0; i < ContextCount; ++i) {
         for (int j = 0; j < MoveCount; ++j) {
             const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
-            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability), TDeferredText::Of<&CellHint>(p, i, j));
+            StringGrid1->SetCells(j + 2, i + 1, NumberText(probability));
+            StringGrid1->SetCellHints(j + 2, i + 1, [this, i, j] { return CellHint(Predictor, i, j); });
         }
     }
 
-    Label6->SetCaption(words.LabelNames[Code(p.MoveA())]);
-    Label5->SetCaption(words.LabelNames[Code(p.MoveB())]);
-    Label8->SetCaption(words.LabelNames[Code(p.Prediction())]);
-    Label7->SetCaption(words.LabelNames[Code(p.RandomGuess())]);
+    Label6->SetCaption(LabelText[Code(p.MoveA())]);
+    Label5->SetCaption(LabelText[Code(p.MoveB())]);
+    Label8->SetCaption(LabelText[Code(p.Prediction())]);
+    Label7->SetCaption(LabelText[Code(p.RandomGuess())]);
 
     if (p.MovesPlayed() <= 0) {
-        Label9->SetCaption(words.NoRate);
-        Label10->SetCaption(words.NoRate);
+        Label9->SetCaption("na");
+        Label10->SetCaption("na");
     } else {
         Label9->SetCaption(RateText(p.PredictionHits(), p.MovesPlayed()));
         Label10->SetCaption(RateText(p.RandomHits(), p.MovesPlayed()));
     }
-    // Hints and the click notice are put together only when they are read.
-    Label9->SetHint(TDeferredText::Of<&PredictionRateHint>(p));
-    Label10->SetHint(TDeferredText::Of<&RandomRateHint>(p));
-    SetClickNotice(TDeferredText::Of<&MoveNotice>(p));
+    // Hints and the click notice are put together only when they are read;
+    // the notice is told the game as it was just before the click.
+    Label9->SetHint([this] { return PredictionRateHint(Predictor); });
+    Label10->SetHint([this] { return RandomRateHint(Predictor); });
+    SetClickNotice([this] { return [this, before = Predictor] { return MoveNotice(Predictor, before); }; });
 
     // Mark the row that the next prediction comes from.
     StringGrid1->SetRow(ContextIndex(p.MoveA(), p.MoveB()) + 1);

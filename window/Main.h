@@ -14,8 +14,11 @@
 //   Label1 "Prediction:" Label8  the pending prediction    Label9   its hit rate
 //   Label2 "Random:"     Label7  the pending random guess  Label10  its hit rate
 // StringGrid1 holds the table of probabilities; Button1, Button2 and Button3
-// play Punch, Low Kick and High Kick.
+// play Punch, Low Kick and High Kick. The handlers are invokable, found by
+// the names Main.ui gives them.
 class TForm1 : public TForm {
+    Q_OBJECT
+
 public:
     TStringGrid* const StringGrid1 = FindControl<TStringGrid>("StringGrid1");
     TButton* const Button1 = FindControl<TButton>("Button1");
@@ -34,10 +37,10 @@ public:
 
     MovePredictor Predictor;
 
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void Button3Click(TObject* Sender);
-    void FormActivate(TObject* Sender);
+    Q_INVOKABLE void Button1Click(TObject* Sender);
+    Q_INVOKABLE void Button2Click(TObject* Sender);
+    Q_INVOKABLE void Button3Click(TObject* Sender);
+    Q_INVOKABLE void FormActivate(TObject* Sender);
     void RefreshBoard();
 
     explicit TForm1(TComponent* Owner);

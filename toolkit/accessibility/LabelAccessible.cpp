@@ -1,37 +1,38 @@
 // SPDX-License-Identifier: MIT
-#include "LabelAccessible.h"
+#include "Accessible.h"
+
+#include "Controls.h"
 
 #include <QAccessibleWidget>
-#include <QLabel>
 #include <QStringList>
 
 namespace {
 
-const QMetaObject* LabelClass = nullptr;
-TLabelHint LabelHint = nullptr;
-
-// What Qt's interface for a plain-text label gives, with the hint added to the
-// description, what a short text stands for where the label shows it, and
-// the label relations that the form description names.
-class LabelAccessible : public QAccessibleWidget {
+// What Qt's interface for a plain-text label gives, with more in the
+// description: the label's accessibleDescription, the short text of what it
+// shows; then, while it shows the text that its dynamic property TextMeaning
+// begins with ("na: not available" while it shows "na"), that meaning; then
+// its hint, put together now (Qt's own label interface reads a tooltip only
+// in place of a description, and only one set as a text). A label whose
+// dynamic property LabelledBy names a sibling label is labelled by it, and
+// that one is its label, as assistive tools read relations.
+class LabelInterface : public QAccessibleWidget {
 public:
-    explicit LabelAccessible(QLabel* Label) : QAccessibleWidget(Label, QAccessible::StaticText) {}
+    explicit LabelInterface(TLabel* Label) : QAccessibleWidget(Label, QAccessible::StaticText), FLabel(Label) {}
 
     QString text(QAccessible::Text Text) const override
     {
-        const auto* label = Label();
         switch (Text) {
             case QAccessible::Name:
-                return label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+                return FLabel->accessibleName().isEmpty() ? FLabel->Caption() : FLabel->accessibleName();
             case QAccessible::Description: {
                 QStringList parts;
-                if (const QString role = label->accessibleDescription(); !role.isEmpty())
+                if (const QString role = FLabel->accessibleDescription(); !role.isEmpty())
                     parts << role;
-                // "na: not available", while the label shows "na".
-                const QString meaning = label->property("TextMeaning").toString();
-                if (!label->text().isEmpty() && meaning.startsWith(label->text() + QLatin1String(": ")))
+                const QString meaning = FLabel->property("TextMeaning").toString();
+                if (!FLabel->Caption().isEmpty() && meaning.startsWith(FLabel->Caption() + QLatin1String(": ")))
                     parts << meaning;
-                if (const QString hint = LabelHint(*label); !hint.isEmpty())
+                if (const QString hint = FLabel->Hint(); !hint.isEmpty())
                     parts << hint;
                 return parts.join(QLatin1String(". "));
             }
@@ -40,46 +41,32 @@ public:
         }
     }
 
-    // A value label is labelled by the caption its LabelledBy names, and a
-    // caption labels every label whose LabelledBy names it.
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation Match) const override
     {
         QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found = QAccessibleWidget::relations(Match);
-        const QLabel* label = Label();
-        const QWidget* form = label->parentWidget();
+        const QWidget* form = FLabel->parentWidget();
         if (!form)
             return found;
-        const QList<QLabel*> siblings = form->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-        const QString by = label->property("LabelledBy").toString();
-        for (QLabel* other : siblings) {
+        const QString by = FLabel->property("LabelledBy").toString();
+        for (QLabel* other : form->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
             if ((Match & QAccessible::Label) && !by.isEmpty() && other->objectName() == by)
                 found.append({QAccessible::queryAccessibleInterface(other), QAccessible::Label});
-            if ((Match & QAccessible::Labelled) && !label->objectName().isEmpty() &&
-                other->property("LabelledBy").toString() == label->objectName())
+            if ((Match & QAccessible::Labelled) && !FLabel->objectName().isEmpty() &&
+                other->property("LabelledBy").toString() == FLabel->objectName())
                 found.append({QAccessible::queryAccessibleInterface(other), QAccessible::Labelled});
         }
         return found;
     }
 
 private:
-    const QLabel* Label() const { return static_cast<const QLabel*>(widget()); }
+    TLabel* const FLabel;
 };
-
-QAccessibleInterface* LabelFactory(const QString& ClassName, QObject* Object)
-{
-    if (ClassName == QLatin1String(LabelClass->className()))
-        if (auto* label = qobject_cast<QLabel*>(Object); label && LabelClass->cast(label))
-            return new LabelAccessible(label);
-    return nullptr;
-}
 
 }  // namespace
 
-void InstallLabelAccessible(const QMetaObject& Class, TLabelHint Hint)
+QAccessibleInterface* LabelAccessible(const QString& ClassName, QObject* Object)
 {
-    if (LabelClass)
-        return;
-    LabelClass = &Class;
-    LabelHint = Hint;
-    QAccessible::installFactory(&LabelFactory);
+    auto* label =
+        ClassName == QLatin1String(TLabel::staticMetaObject.className()) ? qobject_cast<TLabel*>(Object) : nullptr;
+    return label ? new LabelInterface(label) : nullptr;
 }

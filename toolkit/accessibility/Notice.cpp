@@ -1,125 +1,75 @@
 // SPDX-License-Identifier: MIT
-#include "Notice.h"
+#include "Accessible.h"
 
+#include "Forms.h"
+
+#include <QAccessible>
 #include <QPointer>
-#include <QWidget>
-
-#include <utility>
 
 namespace {
 
-class NoticeAccessible;
-
-// The notice's text, the notification's one child.
-class NoticeTextAccessible : public QAccessibleInterface {
+// Qt 6.4 has no call that asks a screen reader to say something (Qt 6.8 has
+// QAccessibleAnnouncementEvent). What Orca speaks of its own accord, focus
+// elsewhere, is a notification that shows: each TNotice::Show shows the
+// notice's notification again, its one child holding the notice's text, and a
+// screen reader reads that child as the notification shows. The notification
+// itself has no name, as Orca puts on braille and in its list of notifications
+// only what the name does not already say. Neither has a widget or pixels;
+// they exist for assistive tools only. One class is both: the notification,
+// and with IsText its child.
+class NoticeInterface : public QAccessibleInterface {
 public:
-    explicit NoticeTextAccessible(NoticeAccessible* Notice) : FNotice(Notice) {}
-
-    bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override;
-    QString text(QAccessible::Text Text) const override;
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override { return QRect(); }
-
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-
-private:
-    NoticeAccessible* FNotice;
-};
-
-class NoticeAccessible : public QAccessibleInterface {
-public:
-    explicit NoticeAccessible(QWidget* Owner) : FOwner(Owner)
+    NoticeInterface(TNotice* Notice, bool IsText) : FNotice(Notice), FIsText(IsText) {}
+    ~NoticeInterface() override
     {
-        FTextId = QAccessible::registerAccessibleInterface(new NoticeTextAccessible(this));
+        if (FTextId)
+            QAccessible::deleteAccessibleInterface(FTextId);
     }
-    ~NoticeAccessible() override { QAccessible::deleteAccessibleInterface(FTextId); }
 
-    void Show(const QString& Text)
-    {
-        FText = Text;
-        FShown = true;
-    }
-    const QString& Text() const { return FText; }
-    bool Shown() const { return FShown; }
-
-    bool isValid() const override { return !FOwner.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FOwner ? FOwner->window()->windowHandle() : nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-
+    bool isValid() const override { return !FNotice.isNull(); }
+    QObject* object() const override { return FIsText ? nullptr : FNotice.data(); }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QAccessible::Role role() const override { return FIsText ? QAccessible::StaticText : QAccessible::Notification; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = !FShown;
+        state.invisible = !FNotice || FNotice->Text().isEmpty();
         return state;
     }
-
-    QString text(QAccessible::Text) const override { return QString(); }
+    QString text(QAccessible::Text Text) const override
+    {
+        return FIsText && Text == QAccessible::Name && FNotice ? FNotice->Text() : QString();
+    }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return QRect(); }
 
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FOwner.data()); }
+    QAccessibleInterface* parent() const override
+    {
+        return FNotice ? QAccessible::queryAccessibleInterface(FIsText ? FNotice.data() : FNotice->parent()) : nullptr;
+    }
     QAccessibleInterface* child(int Index) const override
     {
-        return Index == 0 ? QAccessible::accessibleInterface(FTextId) : nullptr;
+        if (FIsText || Index != 0)
+            return nullptr;
+        if (!FTextId)
+            FTextId = QAccessible::registerAccessibleInterface(new NoticeInterface(FNotice, true));
+        return QAccessible::accessibleInterface(FTextId);
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 1; }
-    int indexOfChild(const QAccessibleInterface* Child) const override
-    {
-        return Child && Child == QAccessible::accessibleInterface(FTextId) ? 0 : -1;
-    }
+    int childCount() const override { return FIsText ? 0 : 1; }
+    int indexOfChild(const QAccessibleInterface* Child) const override { return Child && Child == child(0) ? 0 : -1; }
 
 private:
-    QPointer<QWidget> FOwner;
-    QAccessible::Id FTextId = 0;
-    QString FText;
-    bool FShown = false;
+    const QPointer<TNotice> FNotice;
+    const bool FIsText;
+    mutable QAccessible::Id FTextId = 0;
 };
-
-bool NoticeTextAccessible::isValid() const { return FNotice->isValid(); }
-QWindow* NoticeTextAccessible::window() const { return FNotice->window(); }
-QAccessibleInterface* NoticeTextAccessible::parent() const { return FNotice; }
-QString NoticeTextAccessible::text(QAccessible::Text Text) const
-{
-    return Text == QAccessible::Name ? FNotice->Text() : QString();
-}
-
-QAccessible::State NoticeTextAccessible::state() const
-{
-    QAccessible::State state;
-    state.invisible = !FNotice->Shown();
-    return state;
-}
 
 }  // namespace
 
-TNotice::~TNotice()
+QAccessibleInterface* NoticeAccessible(const QString& ClassName, QObject* Object)
 {
-    if (FAccessible)
-        QAccessible::deleteAccessibleInterface(FAccessible);
-}
-
-void TNotice::Announce()
-{
-    const std::any before = std::exchange(FBefore, std::any());
-    if (!QAccessible::isActive() || FText.IsEmpty())
-        return;
-    if (!FAccessible)
-        FAccessible = QAccessible::registerAccessibleInterface(new NoticeAccessible(FOwner));
-    auto* notice = static_cast<NoticeAccessible*>(QAccessible::accessibleInterface(FAccessible));
-    notice->Show(FText.Text(before));
-    // A screen reader keeps the text it last read until told that it changed.
-    QAccessibleEvent named(notice->child(0), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    auto* notice =
+        ClassName == QLatin1String(TNotice::staticMetaObject.className()) ? qobject_cast<TNotice*>(Object) : nullptr;
+    return notice ? new NoticeInterface(notice, false) : nullptr;
 }
