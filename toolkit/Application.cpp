@@ -4,12 +4,10 @@
 #include "Guard.h"
 #include "ProgramIdentity.h"
 #include "Resources.h"
-#include "accessibility/Accessible.h"
 #include "platform/BlockedClose.h"
 #include "platform/Startup.h"
 #include "platform/Teardown.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -60,10 +58,6 @@ void TApplication::Initialize()
 {
     if (!QCoreApplication::instance())
         FToolkit = StartToolkit();
-    // Before any form is made: an assistive tool may ask for a control's
-    // interface as soon as the control exists.
-    for (const QAccessible::InterfaceFactory factory : {&LabelAccessible, &GridAccessible, &NoticeAccessible})
-        QAccessible::installFactory(factory);
     // The menu entry's name, which Wayland compositors and docks match the
     // window to.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopId));

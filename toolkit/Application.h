@@ -22,10 +22,11 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Brings up the toolkit and what assistive tools are told of the controls
-    // beyond Qt's own interfaces (accessibility/Accessible.h). None of the
-    // program's command-line arguments are handed to it, so none of them can
-    // change what it does.
+    // Brings up the toolkit. Qt's application object, made here before any
+    // form, installs as it is made what assistive tools are told of the
+    // controls beyond Qt's own interfaces (accessibility/Accessible.h). None
+    // of the program's command-line arguments are handed to it, so none of
+    // them can change what it does.
     void Initialize();
 
     // Creates a form owned by the application; the first one created is the

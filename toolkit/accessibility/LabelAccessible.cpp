@@ -4,6 +4,7 @@
 #include "Controls.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -70,3 +71,7 @@ QAccessibleInterface* LabelAccessible(const QString& ClassName, QObject* Object)
         ClassName == QLatin1String(TLabel::staticMetaObject.className()) ? qobject_cast<TLabel*>(Object) : nullptr;
     return label ? new LabelInterface(label) : nullptr;
 }
+
+// Installed by Qt's application object as it is made, before any form.
+static void InstallLabelAccessible() { QAccessible::installFactory(&LabelAccessible); }
+Q_COREAPP_STARTUP_FUNCTION(InstallLabelAccessible)

@@ -4,6 +4,7 @@
 #include "Forms.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -73,3 +74,7 @@ QAccessibleInterface* NoticeAccessible(const QString& ClassName, QObject* Object
         ClassName == QLatin1String(TNotice::staticMetaObject.className()) ? qobject_cast<TNotice*>(Object) : nullptr;
     return notice ? new NoticeInterface(notice, false) : nullptr;
 }
+
+// Installed by Qt's application object as it is made, before any form.
+static void InstallNoticeAccessible() { QAccessible::installFactory(&NoticeAccessible); }
+Q_COREAPP_STARTUP_FUNCTION(InstallNoticeAccessible)

@@ -4,6 +4,7 @@
 #include "Grids.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -260,3 +261,7 @@ QAccessibleInterface* GridAccessible(const QString& ClassName, QObject* Object)
                      : nullptr;
     return grid ? new TableInterface(grid) : nullptr;
 }
+
+// Installed by Qt's application object as it is made, before any form.
+static void InstallGridAccessible() { QAccessible::installFactory(&GridAccessible); }
+Q_COREAPP_STARTUP_FUNCTION(InstallGridAccessible)
