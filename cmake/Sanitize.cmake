@@ -15,8 +15,9 @@ add_link_options(${_sanitize_flags})
 # The runtimes' defaults, linked into every program of this build so that any
 # way of starting one (CTest, test discovery, a script) reports alike. An
 # object, not an archive: the runtime defines weak defaults of its own, so
-# nothing would ever pull these out of an archive.
+# nothing would ever pull these out of an archive. Programs only: a library
+# linked whole would bring in a second copy.
 add_library(sanitizer_options OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerOptions.cpp)
 target_compile_definitions(sanitizer_options PRIVATE
     LSAN_SUPPRESSIONS_FILE="${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
-link_libraries(sanitizer_options)
+link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:sanitizer_options>")
