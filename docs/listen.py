@@ -186,6 +186,8 @@ class Listening:
                 raise SystemExit('listen.py: timed out waiting for ' + what)
             time.sleep(0.1)
 
+    orca_debug = None
+
     def __enter__(self):
         read, write = os.pipe()
         self.start(['Xvfb', '-displayfd', str(write), '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
@@ -218,7 +220,7 @@ class Listening:
             ['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env, capture_output=True,
             text=True).stdout.find('window id') >= 0)
 
-        self.start(['orca', '--replace'])
+        self.start(['orca', '--replace'] + (['--debug-file', self.orca_debug] if self.orca_debug else []))
         # Orca says that it is on once it listens.
         self.wait_for('Orca to speak', lambda: self.speech.update() or self.speech.messages, timeout=90)
         self.quiet()
@@ -273,6 +275,8 @@ def main():
                         help='what the outcome of a move says (a regular expression)')
     parser.add_argument('--settle', type=float, default=3.0, help='seconds for the window to come up and speak')
     parser.add_argument('--log', help="copy speech-dispatcher's log to this file")
+    parser.add_argument('--orca-debug', metavar='FILE',
+                        help="write Orca's debug log to FILE (it slows Orca: not for timing)")
     parser.add_argument('program')
     parser.add_argument('steps', nargs='*', default=['Tab', 'KP_Enter', 'space*6@4', 'space*6@3', 'KP_Enter',
                                                      'shift+Tab'])
@@ -280,6 +284,7 @@ def main():
     steps = list(parse_steps(args.steps, args.pace))
     outcome = re.compile(args.outcome)
 
+    Listening.orca_debug = args.orca_debug and os.path.abspath(args.orca_debug)
     with Listening() as session:
         speech = session.speech
         heard_before = len(speech.messages)

@@ -14,10 +14,10 @@ show and are said with.
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import accessibility  # noqa: E402
+from accessibility import pump  # noqa: E402
 from check import check, fail, passed, run  # noqa: E402
 from design import corner  # noqa: E402
 from waiting import SETTLE  # noqa: E402
@@ -36,17 +36,6 @@ def marked(text):
 def number(value):
     """A number as the board shows it: three decimals after the locale's mark."""
     return marked("%.3f" % value)
-
-
-def pump(seconds):
-    """Lets accessibility events reach their listeners for a while."""
-    from gi.repository import GLib
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
 
 
 def wait_for(what, probe):
