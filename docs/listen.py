@@ -34,7 +34,6 @@ session bus and audio server of its own, and all of them end with the
 script."""
 
 import argparse
-import calendar
 import os
 import re
 import shutil
