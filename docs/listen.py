@@ -1,37 +1,39 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Plays the game with the keyboard under the Orca screen reader and prints
-what Orca spoke, word by word, with the time of each word after the key that
-led to it. For people listening to the game, not for CI.
+what Orca spoke, with times from the key that led to it. For people
+listening to the game, not for CI.
 
-    docs/listen.py [--pace SECONDS] [--outcome REGEX] PROGRAM [STEP...]
+    docs/listen.py [--pace SECONDS] [--words] PROGRAM [STEP...]
 
 Each STEP is a key as xdotool names it (Tab, shift+Tab, space, Return,
-KP_Enter, which is Orca's Where Am I), optionally followed by *N for N
-presses of it and @SECONDS for the time to wait after each press; without
-@, --pace, and without --pace, until Orca has been quiet for 1.5 s. The
-default steps play the game from the start: "Tab KP_Enter space*6@4
-space*6@3 KP_Enter shift+Tab".
+KP_Enter, which is Orca's Where Am I, Insert+KP_Enter, which reads the
+window's title), optionally followed by *N for N presses of it and
+@SECONDS for the time from each press to the next; without @, --pace, and
+without --pace, until Orca has been quiet for 1.5 s. The default steps play
+the game from the start: "Tab KP_Enter space*6@4 space*6@3 KP_Enter
+shift+Tab".
 
 For each key it prints every utterance Orca sent to speech-dispatcher after
-it: the time its first word began to sound, each word's start, its end, and
-whether it was cut (by Orca's stop, which any key brings). A summary follows
-for the keys that played a move: the time from the key to the first word of
-the outcome (the first utterance matching --outcome, by default one that says
-whether the prediction was right), and how many outcomes were heard whole
-before the next key.
+it: when its first word began to sound and when it ended, its text, and
+whether it was cut (by Orca's stop, which any key brings) and after how many
+words; --words adds when each word began. A summary follows for the keys
+that play a move (--move-keys): the time from the key to the first word of
+the outcome (the first utterance that --outcome matches, by default one that
+says whether the prediction was right), how many outcomes were heard whole
+before the next key at each pace, and what was said between key and outcome.
 
 Nothing is installed; it needs, by Debian 12 name: orca (43),
 speech-dispatcher, speech-dispatcher-espeak-ng, espeak-ng, pulseaudio,
-pulseaudio-utils, at-spi2-core, dbus, xvfb, xdotool and openbox. Speech goes
-to a PulseAudio null sink (without a sink speech-dispatcher hangs), so it is
-timed as if heard, and nothing sounds. Orca runs with its default settings
-(key echo on) and no debug log, which slows it. What was spoken is read from
-speech-dispatcher's log at its most detailed level: the text of each
-message, the index mark Orca puts before each word as it is played, the end
-of each message and each stop. Every process runs in a folder, display,
-session bus and audio server of its own, and all of them end with the
-script."""
+pulseaudio-utils, at-spi2-core, dbus, x11-utils, xvfb, xdotool and openbox.
+Speech goes to a PulseAudio null sink (without a sink speech-dispatcher
+hangs), so it is timed as if heard, and nothing sounds. Orca runs with its
+default settings (key echo on) and no debug log, which slows it (--orca-debug
+writes one, not for timing). What was spoken is read from speech-dispatcher's
+log at its most detailed level: the text of each message, the index mark Orca
+puts before each word as it is played, the end of each message and each stop.
+Every process runs in a folder, display, session bus and audio server of its
+own, and all of them end with the script."""
 
 import argparse
 import os
@@ -273,6 +275,8 @@ def main():
     parser.add_argument('--outcome', default=r'\b(right|wrong|hit|missed)\b',
                         help='what the outcome of a move says (a regular expression)')
     parser.add_argument('--settle', type=float, default=3.0, help='seconds for the window to come up and speak')
+    parser.add_argument('--move-keys', default='space,Return', help='the keys that play a move (default: space,Return)')
+    parser.add_argument('--words', action='store_true', help='print when each word began')
     parser.add_argument('--log', help="copy speech-dispatcher's log to this file")
     parser.add_argument('--orca-debug', metavar='FILE',
                         help="write Orca's debug log to FILE (it slows Orca: not for timing)")
@@ -304,56 +308,56 @@ def main():
         session.quiet()
         if args.log:
             shutil.copy(speech.path, args.log)
-        report(speech, marks, outcome)
+        report(speech, marks, outcome, args.move_keys.split(','), args.words)
 
 
-def report(speech, marks, outcome):
-    delays, whole, moves, preceding = [], {}, {}, {}
+def report(speech, marks, outcome, move_keys, words):
+    delays, whole, silent, preceding = [], {}, 0, {}
     for i, (name, when, first) in enumerate(marks):
         after = marks[i + 1][1] if i + 1 < len(marks) else None
-        print('%s (at %.2f s)' % (name, when - marks[0][1]))
         last = marks[i + 1][2] if i + 1 < len(marks) else len(speech.messages)
-        found = None
-        before_outcome = []
+        print('%s (at %.2f s)' % (name, when - marks[0][1]))
+        found, before_outcome = None, []
         for message in speech.messages[first:last]:
-            line = '  sent %+.3f' % (message['sent'] - when)
             if message['begun'] is None:
-                print('%s  never spoken: "%s"' % (line, message['text']))
+                print('  never spoken (sent %+.2f): "%s"' % (message['sent'] - when, message['text']))
                 continue
-            words = [(t, speech.word(message, n)) for t, n in message['words']]
-            line += '  words %s' % ' '.join('%+.2f %s' % (t - when, w) for t, w in words) if words else \
-                '  "%s" from %+.3f' % (message['text'], message['begun'] - when)
+            start = message['words'][0][0] if message['words'] else message['begun']
+            line = '  %+.2f' % (start - when)
             if message['ended'] is not None:
-                line += '  %s %+.2f' % ('cut' if message['cut'] else 'end', message['ended'] - when)
-            heard = len(words)
+                line += ' to %+.2f' % (message['ended'] - when)
+            line += '  "%s"' % message['text']
             if message['cut']:
-                line += '  (%d of %d words)' % (heard, len(message['marks']))
+                line += '  cut after %d of %d words' % (len(message['words']), len(message['marks']))
             print(line)
+            if words and message['words']:
+                print('        ' + ' '.join('%+.2f %s' % (t - when, speech.word(message, n)) for t, n in message['words']))
             if found is None and outcome.search(message['text']):
                 found = message
             elif found is None:
                 before_outcome.append(message['text'])
-        if found is not None:
-            pace = round(after - when) if after is not None else None
-            delays.append((found['words'][0][0] if found['words'] else found['begun']) - when)
-            ended_in_time = (not found['cut'] and found['ended'] is not None
-                             and (after is None or found['ended'] <= after))
-            whole.setdefault(pace, []).append(ended_in_time)
-            for text in before_outcome:
-                preceding[text] = preceding.get(text, 0) + 1
-        elif name in ('space', 'Return'):
-            moves[name] = moves.get(name, 0) + 1
+        if name not in move_keys:
+            continue
+        if found is None:
+            silent += 1
+            continue
+        pace = '%.0f' % (after - when) if after is not None else None
+        delays.append((found['words'][0][0] if found['words'] else found['begun']) - when)
+        whole.setdefault(pace, []).append(not found['cut'] and found['ended'] is not None
+                                          and (after is None or found['ended'] <= after))
+        for text in before_outcome:
+            preceding[text] = preceding.get(text, 0) + 1
+    print()
     if delays:
-        print()
-        print('key to the outcome\'s first word: median %.2f s, %s' % (
+        print("moves: key to the outcome's first word: median %.2f s (%s)" % (
             statistics.median(delays), ' '.join('%.2f' % d for d in delays)))
-        for pace, runs in sorted(whole.items(), key=lambda kv: (kv[0] is None, kv[0])):
-            print('outcomes heard whole before the next key%s: %d of %d' % (
-                '' if pace is None else ' at one key every %d s' % pace, sum(runs), len(runs)))
-        print('said between the key and the outcome: %s' % (
+        for pace, runs in sorted(whole.items(), key=lambda kv: (kv[0] is None, kv[0] or '')):
+            print('moves %s: outcome heard whole before the next key: %d of %d' % (
+                'last' if pace is None else 'at one key every %s s' % pace, sum(runs), len(runs)))
+        print('moves: said between the key and the outcome: %s' % (
             ', '.join('"%s" %d times' % kv for kv in preceding.items()) or 'nothing'))
-    if moves:
-        print('keys that played a move with no outcome heard: %s' % moves)
+    if silent:
+        print('moves with no outcome heard: %d' % silent)
 
 
 if __name__ == '__main__':

@@ -80,7 +80,7 @@ def main():
             missed = [(path, what) for path, what in missed if after[path].role != 'table cell']
             check(not missed, 'move %s: changes no event told of: %s' % (
                 move, ['%s of %r' % (what, after[path]) for path, what in missed]))
-            print('move %s: %d events, %d of them for no change' % (
+            print('move %s: %d events, %d of them needless' % (
                 move, sum(1 for e in events if e.change()), len(needless)))
 
 if __name__ == '__main__':

@@ -221,17 +221,17 @@ class Listener:
 
 def told_and_changed(before, after, events):
     """What a screen reader would miss and what it was told in vain, between
-    two readings of the window and the events heard between them: the
-    changes (path, what) that no event told of, and the events whose change
-    did not happen, or happened to no object of the window. An object that
-    appeared in between is no change of the window's, and neither is an
+    two readings of the window and the events heard between them. Each object
+    that reads otherwise after (its name, description or a state) is to be
+    told of by one event; any other event of a change is needless, and so is
+    a second one for the same object. Returns the objects told of by no
+    event, as (path, [what changed]), and the needless events. An object
+    that appeared in between is no change of the window's, and neither is an
     event for one that is not in the window (a notice of its own)."""
-    changed = set()
-    for path, reading in after.items():
-        if path in before:
-            changed.update((path, what) for what in before[path].differences(reading))
-    told = [(e.path, e.change()) for e in events if e.change() is not None]
-    missed = sorted(changed - set(told))
-    needless = [e for e in events if e.change() is not None and e.path in after
-                and (e.path, e.change()) not in changed]
+    changed = {path: before[path].differences(reading) for path, reading in after.items()
+               if path in before and before[path].differences(reading)}
+    told = [e for e in events if e.change() is not None and e.path in after]
+    paths = [e.path for e in told]
+    missed = sorted((path, what) for path, what in changed.items() if path not in paths)
+    needless = [e for i, e in enumerate(told) if e.path not in changed or e.path in paths[:i]]
     return missed, needless
