@@ -92,6 +92,14 @@ def main_window(name='movepredictor', idle=time.sleep):
     return wait_for('the program on the accessibility bus', frame, idle=idle)
 
 
+def centre(node, frame):
+    """Where node's middle is in the window's client area, as a test clicks."""
+    import pyatspi
+    mine = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    window = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return mine.x - window.x + mine.width // 2, mine.y - window.y + mine.height // 2
+
+
 def labels(frame):
     """Every label's text by where it stands in the window's client area."""
     import pyatspi
