@@ -262,7 +262,8 @@ void TStringGrid::NameHeader(Qt::Orientation Orientation, int Section)
     QStringList parts;
     for (int i = 0; i < (column ? std::min(FFixedRows, rowCount()) : std::min(FRowHeaderCols, columnCount())); ++i)
         parts << (column ? Cells(Section, i) : Cells(i, Section));
-    if (const QStringList names = property("ColumnNames").toStringList(); column && Section < names.size())
+    const QStringList names = column ? property("ColumnNames").toStringList() : QStringList();
+    if (Section < names.size())
         parts = QStringList{names[Section]};
     parts.removeAll(QString());
     delete (column ? takeHorizontalHeaderItem(Section) : takeVerticalHeaderItem(Section));
