@@ -216,9 +216,8 @@ void TStringGrid::selectionChanged(const QItemSelection& Selected, const QItemSe
     QAbstractItemView::selectionChanged(Selected, Deselected);
 }
 
-// Tab lands on the current row, where Qt's focus goes to the table alone,
-// with no cell for a screen reader to read; the cell's focus is told after
-// the table's, which Qt tells once this event is done.
+// Tab lands on the current row, where Qt's focus goes to the table alone; the
+// cell's focus is told after the table's, which Qt tells after this event.
 void TStringGrid::focusInEvent(QFocusEvent* Event)
 {
     QTableWidget::focusInEvent(Event);
@@ -262,9 +261,8 @@ void TStringGrid::NameHeader(Qt::Orientation Orientation, int Section)
     QStringList parts;
     for (int i = 0; i < (column ? std::min(FFixedRows, rowCount()) : std::min(FRowHeaderCols, columnCount())); ++i)
         parts << (column ? Cells(Section, i) : Cells(i, Section));
-    const QStringList names = column ? property("ColumnNames").toStringList() : QStringList();
-    if (Section < names.size())
-        parts = QStringList{names[Section]};
+    if (column && Section < FColumnNames.size())
+        parts = QStringList{FColumnNames[Section]};
     parts.removeAll(QString());
     delete (column ? takeHorizontalHeaderItem(Section) : takeVerticalHeaderItem(Section));
     if (const String name = parts.join(QLatin1String(", ")); !name.isEmpty())

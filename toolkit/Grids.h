@@ -36,6 +36,7 @@ class TStringGrid : public QTableWidget {
     Q_PROPERTY(int FixedRows READ FixedRows WRITE setFixedRows)
     Q_PROPERTY(int RowHeaderCols READ RowHeaderCols WRITE setRowHeaderCols)
     Q_PROPERTY(QString ColWidths READ ColWidths WRITE setColWidths)
+    Q_PROPERTY(QStringList ColumnNames MEMBER FColumnNames)
 
 public:
     explicit TStringGrid(QWidget* Parent = nullptr);
@@ -89,6 +90,7 @@ private:
     int FRowHeaderCols = 0;
     int FRow = 1;
     QList<int> FDesignWidths;  // as ColWidths gave them
+    QStringList FColumnNames;
     bool FWidthsStale = false;
     int FTextMargin = -1;
 };

@@ -85,9 +85,8 @@ private:
 
 }  // namespace
 
-// A form as an application window, which a screen reader reads by its title
-// and its accessibleDescription as it appears: Qt reads a top-level widget as
-// a filler, a part of something else, with no title to read.
+// A form as an application window, read by its title and accessibleDescription
+// as it appears: Qt reads a top-level widget as a filler, with no title.
 QAccessibleInterface* FormAccessible(const QString& ClassName, QObject* Object)
 {
     auto* form =
