@@ -132,8 +132,8 @@ private slots:
         Window.Close();
     }
 
-    // After every move, however it is played, a screen reader is told the
-    // move, whether the prediction and the guess pending before it hit, and
+    // After every move, however it is played, a screen reader is told
+    // whether the prediction and the guess pending before it were right, and
     // the new prediction; a new game tells nothing.
     void eachMoveIsAnnouncedInAFewWords()
     {
@@ -171,8 +171,8 @@ private slots:
             press(buttons[Code(move)]);
             ++played;
             QTRY_COMPARE(Game().MovesPlayed(), played);
-            const QString want = QString("%1, prediction %2, guess %3, predicting %4.")
-                                     .arg(GridText[Code(move)], Outcome(move == predicted), Outcome(move == guessed),
+            const QString want = QString("%1 %2, next %3")
+                                     .arg(move == predicted ? "Right" : "Wrong", move == guessed ? "right" : "wrong",
                                           GridText[Code(Game().Prediction())]);
             QCOMPARE(Notices(), QStringList{want});
             outcomes << Outcome(move == predicted) + Outcome(move == guessed);
@@ -215,34 +215,42 @@ private slots:
     }
 
     // Every cell of the marked row says first that it is the current pair,
-    // and no other cell says so; a screen reader that read it before a move
-    // is told that the cells whose row changed have new descriptions.
+    // and no other cell says so; after a move a screen reader is told of each
+    // cell that now reads otherwise, by one event, and of no other.
     void theMarkedRowSaysItIsTheCurrentPair()
     {
         ListenAsAScreenReader();
         const QString mark = "the current pair, your last two moves";
         QAccessibleTableInterface* table = GridTable();
+        const auto reading = [&] {
+            QList<QString> cells;
+            for (int r = 0; r < 10; ++r)
+                for (int c = 0; c < 5; ++c)
+                    cells << table->cellAt(r, c)->text(QAccessible::Name) + '|' +
+                                 table->cellAt(r, c)->text(QAccessible::Description);
+            return cells;
+        };
         for (const char* moves : {"", "L", "H", "P", "P"}) {
-            const int before = Form->StringGrid1->Row();
+            const QList<QString> before = reading();
             Heard.clear();
             Play(moves);
             const int row = Form->StringGrid1->Row();
             for (int r = 0; r < 10; ++r) {
                 for (int c = 0; c < 5; ++c) {
                     const QString description = table->cellAt(r, c)->text(QAccessible::Description);
-                    const QString hint = Form->StringGrid1->CellHints(c, r);
-                    const QString want = r != row ? hint : hint.isEmpty() ? mark : mark + ". " + hint;
-                    QCOMPARE(description, want);
+                    const QString said = r > 0 && c >= 2 ? CellHint(Game(), r - 1, c - 2, true) : QString();
+                    QCOMPARE(description, r != row ? said : said.isEmpty() ? mark : mark + ". " + said);
                 }
             }
-            if (row != before) {
-                QSet<std::pair<int, int>> changed;
-                for (const Told& told : Heard)
-                    if (told.Type == QAccessible::DescriptionChanged && told.Row >= 0)
-                        changed << std::pair{told.Row, told.Col};
-                for (int c = 0; c < 5; ++c)
-                    QVERIFY(changed.contains({before, c}) && changed.contains({row, c}));
-            }
+            QList<std::pair<int, int>> told, changed;
+            for (const Told& t : Heard)
+                if (t.Row >= 0)
+                    told << std::pair{t.Row, t.Col};
+            const QList<QString> after = reading();
+            for (int i = 0; i < after.size(); ++i)
+                if (after[i] != before[i])
+                    changed << std::pair{i / 5, i % 5};
+            QCOMPARE(told, changed);
         }
         QCOMPARE(Form->StringGrid1->Row(), 1);  // after Punch, Punch
         QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Description), mark);
@@ -299,10 +307,11 @@ private slots:
         for (const Case& c : cases) {
             QCOMPARE(Form->StringGrid1->Cells(c.Col, c.Row), QString(c.Text));
             QCOMPARE(CellToolTip(c.Col, c.Row), QString(c.Hint));
-            // A screen reader reads the same hint as the cell's description,
-            // after what the marked row says of itself.
+            // A screen reader reads the hint in words as the cell's
+            // description, after what the marked row says of itself.
             const QString mark = c.Row == Form->StringGrid1->Row() ? "the current pair, your last two moves. " : "";
-            QCOMPARE(table->cellAt(c.Row, c.Col)->text(QAccessible::Description), mark + c.Hint);
+            QCOMPARE(table->cellAt(c.Row, c.Col)->text(QAccessible::Description),
+                     mark + QString(c.Hint).replace(" / ", " of ").replace(": ", ", "));
         }
         QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Description), QString());
     }
@@ -388,14 +397,14 @@ private slots:
 
     void valuesAreNamedByTheirTextsAndSayWhatTheyShow()
     {
-        // The hit rates tell their hits and moves too, as their tooltips do.
+        // The hit rates' counts are the buttons' to tell, in words.
         const std::pair<QWidget*, const char*> described[] = {
             {Form->Label6, "the move before your last one"},
             {Form->Label5, "your last move"},
             {Form->Label8, "the predicted next move"},
             {Form->Label7, "the random guess of your next move"},
-            {Form->Label9, "hit rate of the predictions. "},
-            {Form->Label10, "hit rate of the random guesses. "},
+            {Form->Label9, "hit rate of the predictions"},
+            {Form->Label10, "hit rate of the random guesses"},
             {Form->StringGrid1, "how often each move followed each pair of your moves"},
         };
         for (const char* moves : {"", "LH"}) {
@@ -403,15 +412,12 @@ private slots:
             for (const auto& [control, description] : described) {
                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
                 QVERIFY(accessible);
-                auto* label = qobject_cast<TLabel*>(control);
-                const bool rate = label == Form->Label9 || label == Form->Label10;
-                // "na" is said with what it stands for, and only while shown.
-                const QString meaning = rate && label->text() == "na" ? "na: not available. " : "";
-                QCOMPARE(accessible->text(QAccessible::Description),
-                         description + meaning + (rate ? LabelToolTip(label) : QString()));
-                if (label) {
+                QCOMPARE(accessible->text(QAccessible::Description), QString(description));
+                if (auto* label = qobject_cast<TLabel*>(control)) {
                     QCOMPARE(accessible->role(), QAccessible::StaticText);
-                    QCOMPARE(accessible->text(QAccessible::Name), label->text());
+                    // "na" is named by what it stands for, and only while shown.
+                    QCOMPARE(accessible->text(QAccessible::Name),
+                             label->text() == "na" ? QString("not available") : label->text());
                 }
             }
         }
@@ -444,10 +450,13 @@ private slots:
                 QCOMPARE(related(label, QAccessible::Labelled), QStringList());
             }
         }
-        // Captions need no description.
-        for (TLabel* caption : {Form->Label1, Form->Label2, Form->Label3, Form->Label4}) {
+        // Captions need no description, and are named without the colon a
+        // screen reader would read out.
+        const std::pair<TLabel*, const char*> named[] = {
+            {Form->Label1, "Prediction"}, {Form->Label2, "Random guess"}, {Form->Label3, "B"}, {Form->Label4, "A"}};
+        for (const auto& [caption, name] : named) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(caption);
-            QCOMPARE(accessible->text(QAccessible::Name), caption->text());
+            QCOMPARE(accessible->text(QAccessible::Name), QString(name));
             QCOMPARE(accessible->text(QAccessible::Description), QString());
         }
     }
@@ -461,21 +470,25 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->rowCount(), 10);
         QCOMPARE(table->columnCount(), 5);
-        for (const auto& [col, row] : {std::pair{0, 0}, {2, 0}, {1, 2}, {2, 1}, {3, 1}, {4, 9}}) {
+        for (const auto& [col, row] : {std::pair{1, 2}, {2, 1}, {3, 1}, {4, 9}}) {
             QAccessibleInterface* cell = table->cellAt(row, col);
             QVERIFY(cell);
             QCOMPARE(cell->text(QAccessible::Name), Form->StringGrid1->Cells(col, row));
         }
         QCOMPARE(table->cellAt(1, 2)->text(QAccessible::Name), QString("0.340"));
-        // The headings name the columns, and each row's pair of moves names
-        // the row, as Qt's table reads them from its header model.
-        for (int col = 0; col < 5; ++col)
-            QCOMPARE(table->columnDescription(col), Form->StringGrid1->Cells(col, 0));
+        // The columns and their headings are named as they are said, "then
+        // Low Kick" where the grid shows "C: Low Kick", and each row's pair of
+        // moves names the row, as Qt's table reads them from its header model.
+        const QStringList columns{"A", "B", "then Punch", "then Low Kick", "then High Kick"};
+        for (int col = 0; col < 5; ++col) {
+            QCOMPARE(table->columnDescription(col), columns[col]);
+            QCOMPARE(table->cellAt(0, col)->text(QAccessible::Name), columns[col]);
+        }
         for (int row = 0; row < 10; ++row)
             QCOMPARE(table->rowDescription(row),
-                     Form->StringGrid1->Cells(0, row) + " " + Form->StringGrid1->Cells(1, row));
-        QCOMPARE(table->columnDescription(3), QString("C: Low Kick"));
-        QCOMPARE(table->rowDescription(6), QString("Low Kick High Kick"));
+                     Form->StringGrid1->Cells(0, row) + ", " + Form->StringGrid1->Cells(1, row));
+        QCOMPARE(Form->StringGrid1->Cells(3, 0), QString("C: Low Kick"));
+        QCOMPARE(table->rowDescription(6), QString("Low Kick, High Kick"));
     }
 
     // The marked row is the table's selection for a screen reader, and
@@ -529,6 +542,8 @@ private slots:
         QCOMPARE(selected(), QList<int>{9});
     }
 
+    // Each press is one move, at once, however quickly the next comes; each
+    // button gives what it plays, then the game's state in words.
     void aScreenReaderPressesTheButtons()
     {
         const std::pair<TButton*, Move> buttons[] = {
@@ -538,14 +553,21 @@ private slots:
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
             QCOMPARE(accessible->role(), QAccessible::Button);
             QCOMPARE(accessible->text(QAccessible::Name), button->text());
-            QCOMPARE(accessible->text(QAccessible::Description), QString(GridText[Code(move)]));
+            QCOMPARE(accessible->text(QAccessible::Description),
+                     QString(GridText[Code(move)]) + ". " + GameStatus(Game()));
             QVERIFY(accessible->state().focusable);
-            // The press is animated: the click comes a moment later.
-            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            ++played;
-            QTRY_COMPARE(Game().MovesPlayed(), played);
-            QCOMPARE(Game().MoveB(), move);
+            QVERIFY(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            for (int press = 0; press < 3; ++press) {
+                accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QCOMPARE(Game().MovesPlayed(), ++played);
+                QCOMPARE(Game().MoveB(), move);
+            }
         }
+        QCOMPARE(QAccessible::queryAccessibleInterface(Form->Button1)->text(QAccessible::Description),
+                 QString("Punch. Prediction %1, right %2 of 9 times. Random guess right %3 of 9 times")
+                     .arg(GridText[Code(Game().Prediction())])
+                     .arg(Game().PredictionHits())
+                     .arg(Game().RandomHits()));
     }
 
     // A hint is put together when a tooltip or a screen reader asks for it,
@@ -576,8 +598,6 @@ private slots:
                  return table->tableInterface()->cellAt(1, 2)->text(QAccessible::Description);
              }},
             {"the label's tooltip", [&] { return LabelToolTip(&label); }},
-            {"the label's description",
-             [&] { return QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Description); }},
         };
         for (const auto& [what, read] : readers) {
             ++source.Value;
@@ -586,8 +606,9 @@ private slots:
             QVERIFY2(text.endsWith(QString("value %1").arg(source.Value)), what);
             QVERIFY2(source.Made > made, what);
         }
+        // A label's description is what it shows, without its hint.
         QCOMPARE(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Description),
-                 QString("what it shows. value %1").arg(source.Value));
+                 QString("what it shows"));
     }
 
     void aCellsHintIsItsOwn()

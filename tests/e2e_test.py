@@ -12,12 +12,13 @@ show and are said with.
     e2e_test.py PROGRAM [LOCALE DECIMAL_MARK]"""
 
 import os
+import re
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 import accessibility  # noqa: E402
+from accessibility import pump  # noqa: E402
 from check import check, fail, passed, run  # noqa: E402
 from design import corner  # noqa: E402
 from waiting import SETTLE  # noqa: E402
@@ -38,17 +39,6 @@ def number(value):
     return marked("%.3f" % value)
 
 
-def pump(seconds):
-    """Lets accessibility events reach their listeners for a while."""
-    from gi.repository import GLib
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
 def wait_for(what, probe):
     return accessibility.wait_for(what, probe, idle=pump)
 
@@ -60,10 +50,10 @@ def main():
 
 def told(move, before, after):
     """What a screen reader hears of move, played with the labels showing
-    before, which then show after."""
-    return "%s, prediction %s, guess %s, predicting %s." % (
-        SPOKEN[move], "hit" if before[PREDICTION] == move else "missed",
-        "hit" if before[GUESS] == move else "missed", SPOKEN.get(after.get(PREDICTION)))
+    before, which then show after: whether the prediction and the guess were
+    right, and the next prediction."""
+    right = ["right" if before[place] == move else "wrong" for place in (PREDICTION, GUESS)]
+    return "%s %s, next %s" % (right[0].capitalize(), right[1], SPOKEN.get(after.get(PREDICTION)))
 
 
 # The value labels by where the designer placed them.
@@ -120,7 +110,8 @@ def play(session, bus, exe):
     def labels():
         return {position(n): n.name for n in find(pyatspi.ROLE_LABEL)}
 
-    wait_for("the first board", lambda: labels().get(MOVED) == "na")
+    # "na" is told as what it stands for.
+    wait_for("the first board", lambda: labels().get(MOVED) == "not available")
     table = wait_for("the grid on the accessibility bus", lambda: find(pyatspi.ROLE_TABLE))[0].queryTable()
 
     def click(name):
@@ -156,11 +147,13 @@ def play(session, bus, exe):
         shown_notices.append([told(move, before, after)])
         selected[count] = table.getSelectedRows()
 
+    # The captions are named without their colons, which a screen reader
+    # would read out.
     shown = labels()
     expected = {
-        corner("Label4"): "A:", corner("Label6"): "HighKick",
-        corner("Label3"): "B:", corner("Label5"): "Punch",
-        corner("Label1"): "Prediction:", corner("Label2"): "Random:",
+        corner("Label4"): "A", corner("Label6"): "HighKick",
+        corner("Label3"): "B", corner("Label5"): "Punch",
+        corner("Label1"): "Prediction", corner("Label2"): "Random guess",
         MOVED: number(hits[PREDICTION] / 3), RANDOM_RATE: number(hits[GUESS] / 3),
     }
     for place, text in expected.items():
@@ -177,10 +170,8 @@ def play(session, bus, exe):
         corner("Label5"): "your last move",
         PREDICTION: "the predicted next move",
         GUESS: "the random guess of your next move",
-        MOVED: "hit rate of the predictions. Prediction: %d %s in 3 moves; a random guess hits 1 in 3 on average"
-               % (hits[PREDICTION], "hit" if hits[PREDICTION] == 1 else "hits"),
-        RANDOM_RATE: "hit rate of the random guesses. Random guess: %d %s in 3 moves; on average it hits 1 in 3"
-                     % (hits[GUESS], "hit" if hits[GUESS] == 1 else "hits"),
+        MOVED: "hit rate of the predictions",
+        RANDOM_RATE: "hit rate of the random guesses",
     }.items():
         if by_place.get(place) != description:
             fail("label at %s is described as %r, not %r" % (place, by_place.get(place), description))
@@ -197,7 +188,7 @@ def play(session, bus, exe):
         return [table.getAccessibleAt(r, c).name for c in range(5)]
 
     cells = {
-        0: ["A", "B", "C: Punch", "C: Low Kick", "C: High Kick"],
+        0: ["A", "B", "then Punch", "then Low Kick", "then High Kick"],
         1: ["Punch", "Punch", *map(marked, ["0.327", "0.337", "0.327"])],
         2: ["Punch", "Low Kick", *map(marked, ["0.327", "0.327", "0.337"])],
         6: ["Low Kick", "High Kick", *map(marked, ["0.337", "0.327", "0.327"])],
@@ -210,14 +201,16 @@ def play(session, bus, exe):
     # What a screen reader finds beyond the texts, after LK, HK, P.
     holds = (
         ("the column headers", [table.getColumnHeader(c).name for c in range(5)],
-         ["A", "B", "C: Punch", "C: Low Kick", "C: High Kick"]),
+         ["A", "B", "then Punch", "then Low Kick", "then High Kick"]),
         ("the row headers", [table.getRowHeader(r).name for r in (0, 1, 6, 9)],
-         ["A B", "Punch Punch", "Low Kick High Kick", "High Kick High Kick"]),
+         ["A, B", "Punch, Punch", "Low Kick, High Kick", "High Kick, High Kick"]),
         ("the description of cell 1, 3", table.getAccessibleAt(1, 3).description,
-         "34 / 101: after Punch, Punch you played Low Kick 1 time in 1, on a prior of 33 / 100"),
+         "34 of 101, after Punch, Punch you played Low Kick 1 time in 1, on a prior of 33 of 100"),
         ("the selected rows after two and three moves", [selected[2], selected[3]], [[6], [7]]),
         ("the buttons' descriptions", {name: b.description for name, b in buttons.items()},
-         {"P": "Punch", "LK": "Low Kick", "HK": "High Kick"}),
+         {name: "%s. Prediction %s, right %d of 3 times. Random guess right %d of 3 times"
+          % (SPOKEN[move], SPOKEN[shown[PREDICTION]], hits[PREDICTION], hits[GUESS])
+          for name, move in (("P", "Punch"), ("LK", "LowKick"), ("HK", "HighKick"))}),
         ("the notifications of the mouse, Space and press moves", notices, shown_notices),
     )
     for what, got, want in holds:
@@ -226,8 +219,8 @@ def play(session, bus, exe):
     # Each value label read alone: labelled by the caption beside it, and
     # described by what it is; the hit rates by their hits and moves too.
     by_place = {position(n): n for n in find(pyatspi.ROLE_LABEL)}
-    for value, caption in {corner("Label6"): "A:", corner("Label5"): "B:", PREDICTION: "Prediction:",
-                           GUESS: "Random:", MOVED: "Prediction:", RANDOM_RATE: "Random:"}.items():
+    for value, caption in {corner("Label6"): "A", corner("Label5"): "B", PREDICTION: "Prediction",
+                           GUESS: "Random guess", MOVED: "Prediction", RANDOM_RATE: "Random guess"}.items():
         node = by_place.get(value)
         relations = [(r.getRelationType(), [r.getTarget(i).name for i in range(r.getNTargets())])
                      for r in node.getRelationSet()] if node else None
@@ -235,9 +228,8 @@ def play(session, bus, exe):
               "the label at %s is related %r, not labelled by %r" % (value, relations, caption))
 
     def moves_played():
-        # The rate's description counts the moves: "... 2 hits in 5 moves; ...".
-        words = by_place[MOVED].description.split("; ")[0].split()
-        return int(words[-2])
+        # A button's description counts the moves: "... right 2 of 5 times ...".
+        return int(buttons["P"].description.split(" of ")[1].split()[0])
 
     def marked_rows():
         # The rows whose cells say they are the current pair, and whether
@@ -286,7 +278,10 @@ def play(session, bus, exe):
         return tips[0].name if tips else None
 
     def hint(cell):
-        return cell.description[len(MARK) + 2:] if cell.description.startswith(MARK) else cell.description
+        # The tooltip writes what the description says: "34 / 101: after ..."
+        # for "34 of 101, after ...".
+        said = cell.description[len(MARK) + 2:] if cell.description.startswith(MARK) else cell.description
+        return re.sub(r"(\d+) of (\d+)", r"\1 / \2", said).replace(", ", ": ", 1)
 
     wait_for("the tooltip over High Kick, High Kick, High Kick", lambda: tooltip() == hint(cell))
     old = tooltip()

@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(column, table->child(3));
         QCOMPARE(row, table->child(4 * 6));
         QCOMPARE(column->text(QAccessible::Name), QString("C: Punch"));
-        QCOMPARE(row->text(QAccessible::Name), QString("Punch High Kick"));
+        QCOMPARE(row->text(QAccessible::Name), QString("Punch, High Kick"));
         const QAccessible::Id id = QAccessible::uniqueId(column);
         Ours->SetCells(2, 0, "C: P");
         for (int i = 0; i < 100; ++i) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -56,15 +55,7 @@ void TLabel::changeEvent(QEvent* Event)
             resize(width, height());
 }
 
-void TLabel::SetHint(TDeferredText Hint)
-{
-    FHint = std::move(Hint);
-    // A screen reader keeps a description it has read until told that it changed.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
-}
+void TLabel::SetHint(TDeferredText Hint) { FHint = std::move(Hint); }
 
 TButton::TButton(QWidget* Parent) : QPushButton(Parent)
 {

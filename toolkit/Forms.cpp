@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,11 +45,10 @@ void RefreshToolTip()
 void TNotice::Show(const String& Text)
 {
     FText = Text;
-    // A screen reader keeps the text it last read until told that it changed.
-    QAccessibleEvent named(this, QAccessible::NameChanged);
-    named.setChild(0);
-    QAccessible::updateAccessibility(&named);
+    ++FShown;
+    // What shows is the notice's one child, the notification of this Show.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    shown.setChild(0);
     QAccessible::updateAccessibility(&shown);
 }
 
@@ -88,10 +88,9 @@ void TForm::Load(const QMetaObject& Class)
                                 [this, &handler](TObject* Sender) {
                                     const bool listening = QAccessible::isActive() && FClickNotice;
                                     const TDeferredText notice = listening ? FClickNotice() : TDeferredText();
-                                    handler(Sender);
+                                    Handle([&] { handler(Sender); });
                                     if (notice && QAccessible::isActive())
                                         FNotice.Show(notice());
-                                    RefreshToolTip();
                                 },
                                 button);
                         });
@@ -158,12 +157,20 @@ void TForm::FocusCameBack()
 void TForm::Activate()
 {
     if (FOnActivate)
-        CallHandler(
-            [this](TObject* Sender) {
-                FOnActivate(Sender);
-                RefreshToolTip();
-            },
-            this);
+        CallHandler([this](TObject* Sender) { Handle([&] { FOnActivate(Sender); }); }, this);
+}
+
+// Runs a handler; then tells a listening assistive tool of each grid cell the
+// handler left reading otherwise, once each, before any notice of it.
+void TForm::Handle(const std::function<void()>& Handler)
+{
+    std::vector<std::pair<TStringGrid*, QStringList>> grids;
+    for (TStringGrid* grid : QAccessible::isActive() ? findChildren<TStringGrid*>() : QList<TStringGrid*>())
+        grids.emplace_back(grid, grid->Readings());
+    Handler();
+    for (const auto& [grid, before] : grids)
+        grid->TellChanges(before);
+    RefreshToolTip();
 }
 
 void TForm::closeEvent(QCloseEvent* Event)

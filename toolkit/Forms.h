@@ -22,13 +22,15 @@ class TNotice : public QObject {
 public:
     using QObject::QObject;
 
-    // What it says; nothing until it is first shown.
+    // What it says, and how often it has been shown.
     const String& Text() const { return FText; }
+    int Shown() const { return FShown; }
     // Shows Text to the assistive tools that are listening.
     void Show(const String& Text);
 
 private:
     String FText;
+    int FShown = 0;
 };
 
 // A top-level window laid out by its form description.
@@ -39,11 +41,11 @@ private:
 // clWindowText), and the events OnActivate on the form and OnClick on its
 // buttons, each holding the name of a handler: an invokable method of the
 // form's class that takes the object that raised the event. Every handler
-// runs under the exception guard (Guard.h). After a click's handler has run,
-// assistive tools are told the form's click notice, if it has one; after any
-// handler, a tooltip that is up shows what the hint under the pointer says
-// now. The window itself is read by assistive tools as Qt's own widget
-// interface describes it.
+// runs under the exception guard (Guard.h). After any handler, assistive
+// tools are told of each grid cell that reads otherwise, and a tooltip that is
+// up shows what the hint under the pointer says now; after a click's, they are
+// told the form's click notice, if it has one. They read the window as an
+// application window (accessibility/Notice.cpp).
 //
 // Activation: the form is activated when it is first shown, before any input
 // reaches it, and whenever focus comes back to it from another window of the
@@ -96,6 +98,7 @@ private:
     void Load(const QMetaObject& Class);
     void FocusWindowChanged(QWindow* Focus);
     void Activate();
+    void Handle(const std::function<void()>& Handler);
 
     TNotifyEvent FOnActivate;
     TClickNotice FClickNotice;

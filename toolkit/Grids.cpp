@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QResizeEvent>
@@ -15,10 +16,8 @@
 #include <numeric>
 #include <utility>
 
-// One cell of the grid: a text, and a hint put together only when the cell's
-// tooltip comes up or an assistive tool reads the cell's description. A cell
-// of the selected row begins its description with the grid's
-// SelectedRowDescription.
+// One cell of the grid: a text, and a hint and a description put together
+// only when the cell's tooltip comes up or an assistive tool reads the cell.
 class TGridCell : public QTableWidgetItem {
 public:
     // The item type of a grid's cells, which tells one from another item
@@ -33,6 +32,7 @@ public:
     TGridCell* clone() const override { return new TGridCell(*this); }
 
     TDeferredText Hint;
+    TDeferredText Description;  // the hint's when empty
 };
 
 QVariant TGridCell::data(int Role) const
@@ -40,12 +40,15 @@ QVariant TGridCell::data(int Role) const
     if (Role == Qt::ToolTipRole && Hint)
         return Hint();
     if (Role == Qt::AccessibleDescriptionRole) {
-        // The selected row's cells say so first, whatever else they say.
+        // The selected row's cells say so first; a heading is named as its column.
         QStringList parts{isSelected() ? tableWidget()->property("SelectedRowDescription").toString() : QString(),
-                          data(Qt::ToolTipRole).toString()};
+                          Description ? Description() : data(Qt::ToolTipRole).toString()};
         parts.removeAll(QString());
         return parts.isEmpty() ? QVariant() : QVariant(parts.join(QLatin1String(". ")));
     }
+    if (Role == Qt::AccessibleTextRole && tableWidget() &&
+        row() < static_cast<const TStringGrid*>(tableWidget())->FixedRows())
+        return tableWidget()->property("ColumnNames").toStringList().value(column());
     return QTableWidgetItem::data(Role);
 }
 
@@ -83,6 +86,18 @@ private:
     mutable TOneLinePainter FOneLine;  // what it keeps is a cache, not the delegate's state
 };
 
+void Tell(TStringGrid* Grid, QAccessible::Event Event, int Col, int Row)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid);
+    QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
+    if (QAccessibleInterface* cell = table ? table->cellAt(Row, Col) : nullptr) {
+        QAccessibleEvent told(cell, Event);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
@@ -103,7 +118,7 @@ TStringGrid::TStringGrid(QWidget* Parent) : QTableWidget(5, 5, Parent)
     setWordWrap(false);
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setItemDelegate(new GridCellDelegate(this));
-    SelectRow(-1);
+    SelectRow();
 }
 
 String TStringGrid::Cells(int Col, int Row) const
@@ -145,24 +160,32 @@ String TStringGrid::CellHints(int Col, int Row) const
     return cell ? cell->toolTip() : String();
 }
 
-void TStringGrid::SetCellHints(int Col, int Row, TDeferredText Hint)
+void TStringGrid::SetCellHints(int Col, int Row, TDeferredText Hint, TDeferredText Description)
 {
-    Cell(Col, Row)->Hint = std::move(Hint);
-    DescriptionChanged(Col, Row);
+    TGridCell* cell = Cell(Col, Row);
+    cell->Hint = std::move(Hint);
+    cell->Description = std::move(Description);
 }
 
-// A screen reader keeps a description it has read until told that it
-// changed; nothing is told when none is listening.
-void TStringGrid::DescriptionChanged(int Col, int Row)
+QStringList TStringGrid::Readings() const
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
-    QAccessibleTableInterface* table = grid ? grid->tableInterface() : nullptr;
-    if (QAccessibleInterface* cell = table ? table->cellAt(Row, Col) : nullptr) {
-        QAccessibleEvent changed(cell, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
+    QStringList readings;
+    for (int i = 0; i < rowCount() * columnCount(); ++i) {
+        const QTableWidgetItem* cell = item(i / columnCount(), i % columnCount());
+        readings << (cell ? QString::number(cell->isSelected()) + cell->text() + u'\n' +
+                                cell->data(Qt::AccessibleDescriptionRole).toString()
+                          : QString());
     }
+    return readings;
+}
+
+// A screen reader keeps what it has read of a cell until told it changed.
+void TStringGrid::TellChanges(const QStringList& Before)
+{
+    const QStringList now = Readings();
+    for (int i = 0; i < now.size(); ++i)
+        if (i >= Before.size() || now[i] != Before[i])
+            Tell(this, QAccessible::DescriptionChanged, i % columnCount(), i / columnCount());
 }
 
 void TStringGrid::SetRow(int Row)
@@ -171,25 +194,39 @@ void TStringGrid::SetRow(int Row)
         return;
     // The selection's change repaints the two rows whose marking changes,
     // and no more: their cells, not the grid lines between them.
-    SelectRow(std::exchange(FRow, Row));
+    FRow = Row;
+    SelectRow();
 }
 
 // The marked row as the selection, or none where the row is outside the
-// grid: nothing else can select anything. The cells of the row that comes
-// into it and of the one Before, which goes out of it, tell assistive tools
-// that their descriptions changed.
-void TStringGrid::SelectRow(int Before)
+// grid: nothing else can select anything.
+void TStringGrid::SelectRow()
 {
     if (FRow < 0 || FRow >= rowCount() || columnCount() == 0)
         selectionModel()->clearSelection();
     else
         selectionModel()->select(QItemSelection(model()->index(FRow, 0), model()->index(FRow, columnCount() - 1)),
                                  QItemSelectionModel::ClearAndSelect);
-    if (!QAccessible::isActive() || property("SelectedRowDescription").toString().isEmpty())
-        return;
-    for (const int row : {Before, FRow})
-        for (int col = 0; row >= 0 && row < rowCount() && col < columnCount(); ++col)
-            DescriptionChanged(col, row);
+}
+
+// Qt 6.4's table tells of a selected range by its first cell alone; every
+// cell that changed is told by TellChanges instead.
+void TStringGrid::selectionChanged(const QItemSelection& Selected, const QItemSelection& Deselected)
+{
+    QAbstractItemView::selectionChanged(Selected, Deselected);
+}
+
+// Tab lands on the current row, where Qt's focus goes to the table alone; the
+// cell's focus is told after the table's, which Qt tells after this event.
+void TStringGrid::focusInEvent(QFocusEvent* Event)
+{
+    QTableWidget::focusInEvent(Event);
+    const int col = std::max(FFixedCols, FRowHeaderCols);
+    if ((Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason) && item(FRow, col)) {
+        setCurrentCell(FRow, col, QItemSelectionModel::NoUpdate);
+        QMetaObject::invokeMethod(
+            this, [this, col] { Tell(this, QAccessible::Focus, col, FRow); }, Qt::QueuedConnection);
+    }
 }
 
 void TStringGrid::setFixedCols(int Count)
@@ -215,18 +252,20 @@ void TStringGrid::setRowHeaderCols(int Count)
 }
 
 // Qt's accessible table names its header cells from the header model, hidden
-// header views or not: a column by the texts of its heading rows, a row by
-// those of its first RowHeaderCols columns, joined by a space. A section with
-// no name goes back to its number.
+// header views or not: a column by its ColumnNames entry or the texts of its
+// heading rows, a row by those of its first RowHeaderCols columns, joined by a
+// comma. A section with no name goes back to its number.
 void TStringGrid::NameHeader(Qt::Orientation Orientation, int Section)
 {
     const bool column = Orientation == Qt::Horizontal;
     QStringList parts;
     for (int i = 0; i < (column ? std::min(FFixedRows, rowCount()) : std::min(FRowHeaderCols, columnCount())); ++i)
         parts << (column ? Cells(Section, i) : Cells(i, Section));
+    if (column && Section < FColumnNames.size())
+        parts = QStringList{FColumnNames[Section]};
     parts.removeAll(QString());
     delete (column ? takeHorizontalHeaderItem(Section) : takeVerticalHeaderItem(Section));
-    if (const String name = parts.join(QLatin1Char(' ')); !name.isEmpty())
+    if (const String name = parts.join(QLatin1String(", ")); !name.isEmpty())
         column ? setHorizontalHeaderItem(Section, new QTableWidgetItem(name))
                : setVerticalHeaderItem(Section, new QTableWidgetItem(name));
 }

@@ -24,18 +24,19 @@ class TGridCell;
 // and wherever a cell's own text is too wide, the text is elided.
 //
 // What assistive tools read, as accessibility/TableAccessible.cpp describes
-// the grid: a cell's hint is also its description; the heading rows' texts
-// name the columns, and the texts of the first RowHeaderCols columns, joined
-// by a space, name each row; the current row is the selected one, although
-// neither mouse nor keyboard nor an assistive tool can select anything in the
-// grid, and each of its cells begins its description with the dynamic
-// property SelectedRowDescription.
+// the grid: a cell's description is its hint, or a description of its own;
+// the list ColumnNames names the columns and their heading cells, else the
+// heading rows' texts do; the first RowHeaderCols columns' texts, joined by a
+// comma, name each row; the current row is the selected one, although nothing
+// can select anything in the grid, and each of its cells begins its
+// description with SelectedRowDescription. Tab makes a cell of it current.
 class TStringGrid : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(int FixedCols READ FixedCols WRITE setFixedCols)
     Q_PROPERTY(int FixedRows READ FixedRows WRITE setFixedRows)
     Q_PROPERTY(int RowHeaderCols READ RowHeaderCols WRITE setRowHeaderCols)
     Q_PROPERTY(QString ColWidths READ ColWidths WRITE setColWidths)
+    Q_PROPERTY(QStringList ColumnNames MEMBER FColumnNames)
 
 public:
     explicit TStringGrid(QWidget* Parent = nullptr);
@@ -44,7 +45,12 @@ public:
     void SetCells(int Col, int Row, const String& Text);
 
     String CellHints(int Col, int Row) const;
-    void SetCellHints(int Col, int Row, TDeferredText Hint);
+    void SetCellHints(int Col, int Row, TDeferredText Hint, TDeferredText Description = {});
+
+    // What each cell reads to assistive tools, and telling them of each that
+    // reads otherwise than Before, one event a cell.
+    QStringList Readings() const;
+    void TellChanges(const QStringList& Before);
 
     int Row() const { return FRow; }
     void SetRow(int Row);
@@ -67,13 +73,14 @@ protected:
     void changeEvent(QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void selectionChanged(const QItemSelection& Selected, const QItemSelection& Deselected) override;
 
 private:
     TGridCell* Cell(int Col, int Row);
     void NameHeader(Qt::Orientation Orientation, int Section);
     void NameAllHeaders();
-    void SelectRow(int Before);
-    void DescriptionChanged(int Col, int Row);
+    void SelectRow();
     bool IsHeading(int Col, int Row) const { return IsFixed(Col, Row) || Col < FRowHeaderCols; }
     void WidthsStale();
     void ShareWidths();
@@ -83,6 +90,7 @@ private:
     int FRowHeaderCols = 0;
     int FRow = 1;
     QList<int> FDesignWidths;  // as ColWidths gave them
+    QStringList FColumnNames;
     bool FWidthsStale = false;
     int FTextMargin = -1;
 };

@@ -18,19 +18,21 @@ String NumberText(long double Value) { return FloatToStrF(Value, TFloatFormat::f
 
 String RateText(int Hits, int Moves) { return NumberText(static_cast<long double>(Hits) / Moves); }
 
-String CellHint(const MovePredictor& p, int Context, int Next)
+String CellHint(const MovePredictor& p, int Context, int Next, bool Said)
 {
+    const auto fraction = [Said](int Count, int Total) {
+        return String::number(Count) + (Said ? " of " : " / ") + String::number(Total);
+    };
     const int count = p.OutcomeCount(Context, MoveFromCode(Next));
     const int total = p.ContextTotal(Context);
     const String pair = String(GridText[Context / MoveCount]) + ", " + GridText[Context % MoveCount];
     const int played = total - MovePredictor::PriorTotal;
-    const String fraction = String::number(count) + " / " + String::number(total) + ": ";
+    const String counted = fraction(count, total) + (Said ? ", " : ": ");
     if (played == 0)
-        return fraction + "the prior alone, as you have not yet played after " + pair;
-    return fraction + "after " + pair + " you played " + GridText[Next] + " " +
+        return counted + "the prior alone, as you have not yet played after " + pair;
+    return counted + "after " + pair + " you played " + GridText[Next] + " " +
            Counted(count - MovePredictor::PriorCount, "time", "times") + " in " + String::number(played) +
-           ", on a prior of " + String::number(MovePredictor::PriorCount) + " / " +
-           String::number(MovePredictor::PriorTotal);
+           ", on a prior of " + fraction(MovePredictor::PriorCount, MovePredictor::PriorTotal);
 }
 
 String RateHint(const char* Scored, int Hits, int Moves, const char* Chance)
@@ -51,13 +53,22 @@ String RandomRateHint(const MovePredictor& p)
     return RateHint("Random guess", p.RandomHits(), p.MovesPlayed(), "on average it hits 1 in 3");
 }
 
-// Said, not shown, and short enough to be heard whole before the next key's
-// echo cuts it off: the moves by their grid names, which read as words. The
-// hit rates are left to their labels.
 String MoveNotice(const MovePredictor& p, const MovePredictor& Before)
 {
-    const auto outcome = [](int Hits, int HitsBefore) { return Hits > HitsBefore ? "hit" : "missed"; };
-    return String(GridText[Code(p.MoveB())]) + ", prediction " + outcome(p.PredictionHits(), Before.PredictionHits()) +
-           ", guess " + outcome(p.RandomHits(), Before.RandomHits()) + ", predicting " +
-           GridText[Code(p.Prediction())] + ".";
+    const bool predicted = p.PredictionHits() > Before.PredictionHits();
+    const bool guessed = p.RandomHits() > Before.RandomHits();
+    return String(predicted ? "Right " : "Wrong ") + (guessed ? "right" : "wrong") + ", next " +
+           GridText[Code(p.Prediction())];
+}
+
+String GameStatus(const MovePredictor& p)
+{
+    const String prediction = String("Prediction ") + GridText[Code(p.Prediction())];
+    const int moves = p.MovesPlayed();
+    if (moves <= 0)
+        return prediction + ". No hit rates before your first move";
+    const auto right = [moves](int Hits) {
+        return "right " + String::number(Hits) + " of " + Counted(moves, "time", "times");
+    };
+    return prediction + ", " + right(p.PredictionHits()) + ". Random guess " + right(p.RandomHits());
 }

@@ -21,7 +21,9 @@ String RateText(int Hits, int Moves);
 
 // How much of a probability cell's fraction is the player's own play and how
 // much the prior every context starts from; Next is the code of the next move.
-String CellHint(const MovePredictor& p, int Context, int Next);
+// Said is the hint as a screen reader says it, in words where the tooltip
+// has signs ("34 of 101, after ..." for "34 / 101: after ...").
+String CellHint(const MovePredictor& p, int Context, int Next, bool Said = false);
 
 // A hit rate's hits and moves; Chance says what a random guess would do.
 String RateHint(const char* Scored, int Hits, int Moves, const char* Chance);
@@ -30,7 +32,13 @@ String RateHint(const char* Scored, int Hits, int Moves, const char* Chance);
 String PredictionRateHint(const MovePredictor& p);
 String RandomRateHint(const MovePredictor& p);
 
-// The news of a move in a few words, as a screen reader says it: the move
-// played, whether the prediction and the random guess hit it, and the new
-// prediction. Before is the game as it was before the move.
+// The news of a move, as a screen reader says it: first what the player
+// does not know yet, whether the prediction and the random guess were right,
+// then the new prediction, short enough to be heard whole after the key's
+// echo and before a next key ("Right wrong, next High Kick"). Before is the
+// game as it was before the move.
 String MoveNotice(const MovePredictor& p, const MovePredictor& Before);
+
+// The game as a screen reader gives it when asked: the pending prediction and
+// both hit rates in words.
+String GameStatus(const MovePredictor& p);

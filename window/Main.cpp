@@ -54,7 +54,9 @@ void TForm1::RefreshBoard()
         for (int j = 0; j < MoveCount; ++j) {
             const double probability = static_cast<double>(p.OutcomeCount(i, MoveFromCode(j))) / p.ContextTotal(i);
             StringGrid1->SetCells(j + 2, i + 1, NumberText(probability));
-            StringGrid1->SetCellHints(j + 2, i + 1, [this, i, j] { return CellHint(Predictor, i, j); });
+            StringGrid1->SetCellHints(
+                j + 2, i + 1, [this, i, j] { return CellHint(Predictor, i, j); },
+                [this, i, j] { return CellHint(Predictor, i, j, true); });
         }
     }
 
@@ -70,6 +72,12 @@ void TForm1::RefreshBoard()
         Label9->SetCaption(RateText(p.PredictionHits(), p.MovesPlayed()));
         Label10->SetCaption(RateText(p.RandomHits(), p.MovesPlayed()));
     }
+    // What each button tells a screen reader: what it plays, then the game.
+    const String status = GameStatus(p);
+    Button1->setAccessibleDescription(String(GridText[0]) + ". " + status);
+    Button2->setAccessibleDescription(String(GridText[1]) + ". " + status);
+    Button3->setAccessibleDescription(String(GridText[2]) + ". " + status);
+
     // Hints and the click notice are put together only when they are read;
     // the notice is told the game as it was just before the click.
     Label9->SetHint([this] { return PredictionRateHint(Predictor); });

@@ -9,9 +9,12 @@ class QAccessibleInterface;
 class QObject;
 class QString;
 
-// A label's description and relations (LabelAccessible.cpp); the grid as a
-// table whose header cells are made once (TableAccessible.cpp); a form's
-// notice, read as a notification that shows (Notice.cpp).
+// A label's name, description and relations, and a button that clicks once a
+// press (ControlsAccessible.cpp); the grid as a table whose
+// header cells are made once (TableAccessible.cpp); a form as an application
+// window, and its notice read as a notification that shows (Notice.cpp).
 QAccessibleInterface* LabelAccessible(const QString& ClassName, QObject* Object);
+QAccessibleInterface* ButtonAccessible(const QString& ClassName, QObject* Object);
 QAccessibleInterface* GridAccessible(const QString& ClassName, QObject* Object);
+QAccessibleInterface* FormAccessible(const QString& ClassName, QObject* Object);
 QAccessibleInterface* NoticeAccessible(const QString& ClassName, QObject* Object);
