@@ -3,8 +3,8 @@
 
 // The scale the main window is drawn at, held to one rule whatever sets it
 // (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, QT_FONT_DPI, an X resource, a
-// Wayland output's scale): above 0 and at most 8. A larger one only makes a
-// window too big for any screen, which Qt would still try to allocate.
+// Wayland output's scale): at least 0.5, where its text can still be read,
+// and at most 8.
 
 #include <QString>
 

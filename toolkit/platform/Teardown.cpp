@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -22,16 +23,23 @@ void EndToolkit(std::unique_ptr<QApplication> Toolkit)
     std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
-    std::thread watch([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (ended.wait_for(lock, Deadline, [&] { return done; }))
-            return;
+    std::thread watch;
+    try {
+        watch = std::thread([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (ended.wait_for(lock, Deadline, [&] { return done; }))
+                return;
 #if defined(__SANITIZE_ADDRESS__)
-        __lsan_do_leak_check();
+            __lsan_do_leak_check();
 #endif
+            std::fflush(nullptr);
+            _exit(EXIT_SUCCESS);
+        });
+    } catch (const std::system_error&) {
+        // No thread to watch the teardown with: the process ends before it.
         std::fflush(nullptr);
         _exit(EXIT_SUCCESS);
-    });
+    }
     Toolkit.reset();
     {
         const std::lock_guard<std::mutex> lock(mutex);
