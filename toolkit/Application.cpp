@@ -6,7 +6,6 @@
 #include "Resources.h"
 #include "platform/BoxOver.h"
 #include "platform/Startup.h"
-#include "platform/Teardown.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -9,8 +9,7 @@
 class QDialog;
 class QWidget;
 
-// Shows Box above Window and returns once Box is done, or once Window has
-// been closed (which ends every event loop). Until then Window takes no
-// input and no focus, yet is drawn and described to assistive tools as
-// before.
+// Shows Box above Window until Box is done or Window is closed (which ends
+// every event loop); meanwhile Window takes no input and no focus, yet looks
+// and reads to assistive tools as before.
 void ShowOver(QDialog& Box, QWidget* Window);

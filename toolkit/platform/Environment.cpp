@@ -4,7 +4,9 @@
 #include "ProgramIdentity.h"
 
 #include <QGuiApplication>
-#include <QtGlobal>
+#include <QScreen>
+#include <QStringList>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,6 +32,27 @@
 
 namespace {
 
+// Below half its size the window's text is too small to read, and a factor
+// far below it leaves Qt no window to map (a denormal one, none it can map);
+// above 8 times only a window too big for any screen, which Qt would still
+// try to allocate, and spin on.
+constexpr double SmallestScale = 0.5;
+constexpr double LargestScale = 8;
+// The font DPI that X11 and Wayland take as scale 1.
+constexpr int BaseDpi = 96;
+
+#define SCALE_RULE "a scale factor is at least 0.5 and at most 8"
+
+bool SoundScale(double Scale) { return Scale >= SmallestScale && Scale <= LargestScale; }
+
+// As Qt reads a factor: a number in the C locale, blanks around it allowed.
+bool SoundFactor(const QByteArray& Text)
+{
+    bool ok = false;
+    const double factor = Text.trimmed().toDouble(&ok);
+    return ok && SoundScale(factor);
+}
+
 // A bus that answers at all does so at once; this leaves room for a busy
 // machine.
 constexpr int AnswerMilliseconds = 2000;
@@ -37,14 +60,10 @@ constexpr int AnswerMilliseconds = 2000;
 // An environment value as it can be shown on one line of a terminal.
 std::string Printable(const QByteArray& Value)
 {
-    constexpr qsizetype Longest = 60;
     std::string shown;
-    for (const char c : Value.left(Longest)) {
-        char escape[5];
-        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(c));
-        shown += c >= 0x20 && c < 0x7F ? std::string(1, c) : std::string(escape);
-    }
-    return Value.size() > Longest ? shown + "..." : shown;
+    for (const char c : Value.left(60))
+        shown += c >= 0x20 && c < 0x7F ? std::string(1, c) : "\\x" + QByteArray(1, c).toHex().toUpper().toStdString();
+    return Value.size() > 60 ? shown + "..." : shown;
 }
 
 enum class Bus { Absent, Answers, Silent, Elsewhere };
@@ -102,12 +121,23 @@ Bus ProbeAddress(QByteArray& Address)
     return Bus::Absent;
 }
 
-// Qt pointed at no bus in Variable, with a line saying why.
-void Without(const char* Variable, const char* What, const QByteArray& Named, Bus Found)
+// Points Qt, in Variable, at the bus Named when it answers, and else at
+// none, with a line saying why when one was there.
+void Hold(const char* Variable, const char* What, const QByteArray& Named)
 {
-    std::fprintf(stderr, "%s: %s at %s %s; going on without it\n", ProgramName, What, Printable(Named).c_str(),
-                 Found == Bus::Elsewhere ? "is on no unix socket" : "does not answer");
-    qputenv(Variable, "disabled:");  // no such transport: connecting fails at once
+    QByteArray address = Named;
+    const Bus found = ProbeAddress(address);
+    if (found == Bus::Silent || found == Bus::Elsewhere)
+        std::fprintf(stderr, "%s: %s at %s %s; going on without it\n", ProgramName, What, Printable(Named).c_str(),
+                     found == Bus::Elsewhere ? "is on no unix socket" : "does not answer");
+    qputenv(Variable, found == Bus::Answers ? address : "disabled:");  // no such transport: fails at once
+}
+
+void SetAside(const char* Variable, const char* Rule)
+{
+    std::fprintf(stderr, "%s: %s=%s set aside: %s\n", ProgramName, Variable, Printable(qgetenv(Variable)).c_str(),
+                 Rule);
+    qunsetenv(Variable);
 }
 
 }  // namespace
@@ -125,43 +155,25 @@ void HoldStandardDescriptors()
     }
 }
 
-void SetAside(const char* Variable, const char* Rule)
-{
-    std::fprintf(stderr, "%s: %s=%s set aside: %s\n", ProgramName, Variable, Printable(qgetenv(Variable)).c_str(),
-                 Rule);
-    qunsetenv(Variable);
-}
-
 void SetAsideSilentBuses()
 {
     QByteArray session = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (session.isEmpty()) {
-        // Where the library looks next, and what it takes there.
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        struct stat bus = {};
-        if (!runtime.isEmpty() && lstat(runtime + "/bus", &bus) == 0 && S_ISSOCK(bus.st_mode) && bus.st_uid == getuid())
-            session = "unix:path=" + (runtime + "/bus").toPercentEncoding("/");
-    }
-    const QByteArray named = session;
-    if (const Bus found = ProbeAddress(session); found == Bus::Answers)
-        qputenv("DBUS_SESSION_BUS_ADDRESS", session);
-    else if (found == Bus::Absent)
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    else
-        Without("DBUS_SESSION_BUS_ADDRESS", "the session bus", named, found);
-    QByteArray accessibility = qgetenv("AT_SPI_BUS_ADDRESS");
-    if (const Bus found = ProbeAddress(accessibility); found != Bus::Answers && found != Bus::Absent)
-        Without("AT_SPI_BUS_ADDRESS", "the accessibility bus", qgetenv("AT_SPI_BUS_ADDRESS"), found);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus = {};
+    // Where the library looks when none is named, and what it takes there.
+    if (session.isEmpty() && !runtime.isEmpty() && lstat(runtime + "/bus", &bus) == 0 && S_ISSOCK(bus.st_mode) &&
+        bus.st_uid == getuid())
+        session = "unix:path=" + (runtime + "/bus").toPercentEncoding("/");
+    Hold("DBUS_SESSION_BUS_ADDRESS", "the session bus", session);
+    if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
+        Hold("AT_SPI_BUS_ADDRESS", "the accessibility bus", qgetenv("AT_SPI_BUS_ADDRESS"));
 }
 
 void SetAsideSilentDisplayBus()
 {
-    if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") || qgetenv("DBUS_SESSION_BUS_ADDRESS") == "disabled:")
-        return;
-    const QByteArray named = RootWindowProperty("AT_SPI_BUS");
-    QByteArray address = named;
-    if (const Bus found = ProbeAddress(address); found != Bus::Answers && found != Bus::Absent)
-        Without("AT_SPI_BUS_ADDRESS", "the accessibility bus that the display names", named, found);
+    if (qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") && qgetenv("DBUS_SESSION_BUS_ADDRESS") != "disabled:")
+        if (const QByteArray named = RootWindowProperty("AT_SPI_BUS"); !named.isEmpty())
+            Hold("AT_SPI_BUS_ADDRESS", "the accessibility bus that the display names", named);
 }
 
 #ifdef TOOLKIT_X11
@@ -190,3 +202,36 @@ QByteArray RootWindowProperty(const char* Name)
 #else
 QByteArray RootWindowProperty(const char*) { return {}; }
 #endif
+
+void SetAsideUnsoundScales()
+{
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") && !SoundFactor(qgetenv("QT_SCALE_FACTOR")))
+        SetAside("QT_SCALE_FACTOR", SCALE_RULE "; using 1");
+    // "2;1" or "HDMI-1=2;DP-1=1": a factor a screen.
+    for (const QByteArray& screen : qgetenv("QT_SCREEN_SCALE_FACTORS").split(';')) {
+        if (!screen.isEmpty() && !SoundFactor(screen.mid(screen.lastIndexOf('=') + 1))) {
+            SetAside("QT_SCREEN_SCALE_FACTORS", SCALE_RULE "; using the screens' own");
+            break;
+        }
+    }
+    // Qt reads the DPI as a whole number, and ignores it when that is 0.
+    const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+    if (dpi != 0 && !SoundScale(double(dpi) / BaseDpi))
+        SetAside("QT_FONT_DPI", "a font DPI is at least 48 and at most 768, scale 0.5 to 8; using the screen's own");
+}
+
+QString UnsoundScale(const QWidget& Window)
+{
+    const double scale = Window.screen() ? Window.screen()->devicePixelRatio() : 1;
+    if (SoundScale(scale))
+        return {};
+    QStringList setBy;
+    for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"})
+        if (qEnvironmentVariableIsSet(variable))
+            setBy << QLatin1String(variable);
+    if (setBy.isEmpty())
+        setBy << QStringLiteral("the platform \"%1\"").arg(QGuiApplication::platformName());
+    return QStringLiteral("the main window would be drawn at scale %1, set by %2: " SCALE_RULE)
+        .arg(scale)
+        .arg(setBy.join(QLatin1String(" and ")));
+}

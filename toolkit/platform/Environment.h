@@ -4,25 +4,33 @@
 // What the process is given to start Qt in, made sound before Qt reads it.
 
 #include <QByteArray>
+#include <QString>
+
+class QWidget;
 
 // A closed standard descriptor would be the next one opened, the display
 // connection's, which would then receive whatever is written to it: each is
 // opened on /dev/null.
 void HoldStandardDescriptors();
 
-// Warns on stderr that Variable, which breaks Rule, is set aside, and unsets
-// it.
-void SetAside(const char* Variable, const char* Rule);
+// The scale the main window is drawn at is held to one rule whatever sets it
+// (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, QT_FONT_DPI, an X resource, a
+// Wayland output's scale): at least 0.5, where its text can still be read,
+// and at most 8. Before Qt starts, each of the variables that breaks the
+// rule on its own is set aside with a warning.
+void SetAsideUnsoundScales();
 
-// Qt waits for a D-Bus bus as long as the bus keeps the connection (minutes
-// on a stopped bus, for ever on a socket that only takes connections), and
-// the D-Bus library starts one (dbus-launch --autolaunch, which outlives the
-// program and may write ~/.dbus) where none is named. So the session bus
-// (DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus as the library finds
-// it there) and the accessibility bus (AT_SPI_BUS_ADDRESS) are used only on
-// a unix socket whose bus answers the start of the handshake within a couple
-// of seconds; any other is set aside with a warning, and the program goes on
-// without it. No bus named is no session bus, silently.
+// Once Qt is up, before Window is first shown: why Window cannot be drawn at
+// the scale it would be given, or an empty string when it can.
+QString UnsoundScale(const QWidget& Window);
+
+// Qt waits on a bus as long as it keeps the connection (for ever on a socket
+// that only takes it), and the D-Bus library starts one (dbus-launch, which
+// outlives the program and may write ~/.dbus) where none is named. So the
+// session bus (DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus as the
+// library takes it) and the accessibility bus (AT_SPI_BUS_ADDRESS) are used
+// only on a unix socket whose bus answers the handshake within two seconds;
+// any other is set aside with a warning, and no bus named is none.
 void SetAsideSilentBuses();
 
 // Once Qt is up: the accessibility bus that the X display's root window

@@ -3,7 +3,6 @@
 
 #include "Environment.h"
 #include "ProgramIdentity.h"
-#include "Scale.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -16,11 +15,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -44,37 +52,29 @@ QString Environment(const char* Name) { return QString::fromLocal8Bit(qgetenv(Na
 [[noreturn]] void Fail(const QString& Cause) { End(EXIT_FAILURE, Cause); }
 
 // What the program reads in Qt's own messages to name a cause: Qt 6.4's
-// English texts, each beside the startup_test rows that fail should Qt word
-// it otherwise (Qt's own line still comes, and the program's names less).
-enum class QtSays { Other, NoPlugin, PluginNotLoaded, WaylandBroke, WaylandFailed, X11Broke, NoThread };
-
-QtSays Read(const QMessageLogContext& Context, const QString& Text, QString& Plugin)
-{
-    // "no such platform", "the first of two missing platforms", and "no
-    // Wayland compositor" with the rows after it (Qt found the plugin and
-    // could not load it)
-    static const QRegularExpression tried(
-        QStringLiteral(R"re(^Could not (find|load) the Qt platform plugin "([^"]*)")re"));
-    if (qstrcmp(Context.category, "qt.qpa.plugin") == 0)
-        if (const QRegularExpressionMatch match = tried.match(Text); match.hasMatch()) {
-            Plugin = match.captured(2);
-            return match.captured(1) == QLatin1String("find") ? QtSays::NoPlugin : QtSays::PluginNotLoaded;
-        }
-    constexpr struct {
-        const char* Start;
-        QtSays Says;
-    } Texts[] = {
-        {"The Wayland connection broke", QtSays::WaylandBroke},  // "a compositor that closes the connection"
-        // "a Wayland socket that is no socket"
-        {"The Wayland connection experienced a fatal error", QtSays::WaylandFailed},
-        {"The X11 connection broke", QtSays::X11Broke},               // "the display ends while the window is up"
-        {"QThread::start: Thread creation error", QtSays::NoThread},  // "no thread can be made"
-    };
-    for (const auto& text : Texts)
-        if (Text.startsWith(QLatin1String(text.Start)))
-            return text.Says;
-    return QtSays::Other;
-}
+// English texts. Should Qt word them otherwise, the startup_test rows beside
+// them fail (Qt's own line still comes; the program's names less).
+// "no such platform", "the first of two missing platforms", and "no Wayland
+// compositor" with the rows after it (where Qt found the plugin):
+const char* const TriedPlugin = R"re(^Could not (find|load) the Qt platform plugin "([^"]*)")re";
+// After the first three Qt ends the process itself; after the last it would
+// wait for ever.
+enum class Lost { Nothing, Wayland, X11 };
+constexpr struct {
+    const char* Start;
+    const char* Cause;  // %1: where the connection was
+    Lost Connection;
+} QtWords[] = {
+    // "a compositor that closes the connection"
+    {"The Wayland connection broke", "the Wayland compositor %1 closed the connection", Lost::Wayland},
+    // "a Wayland socket that is no socket"
+    {"The Wayland connection experienced a fatal error", "the connection to the Wayland compositor %1 failed",
+     Lost::Wayland},
+    // "the X display ends while the window is up"
+    {"The X11 connection broke", "the X display %1 closed the connection", Lost::X11},
+    // "a process limit of 1", "a process limit of 2"
+    {"QThread::start: Thread creation error", "Qt could not start a thread it needs", Lost::Nothing},
+};
 
 QString NamedBy(const QString& Plugin)
 {
@@ -146,28 +146,20 @@ bool CountDown(std::atomic<int>& Left)
 void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
     QtHandler(Type, Context, Text);
-    QString plugin;
-    // A connection lost once the window is up is the session ending it.
-    const int lost = Started ? EXIT_SUCCESS : EXIT_FAILURE;
-    switch (const QtSays says = Read(Context, Text, plugin)) {
-        case QtSays::NoPlugin:
-        case QtSays::PluginNotLoaded:
-            if (FirstPlugin.isEmpty()) {
-                FirstPlugin = plugin;
-                FirstPluginFound = says == QtSays::PluginNotLoaded;
-            }
-            break;
-        // Qt ends the process right after these, with status 1.
-        case QtSays::WaylandBroke:
-            End(lost, QStringLiteral("the Wayland compositor %1 closed the connection").arg(WaylandPlace));
-        case QtSays::WaylandFailed:
-            End(lost, QStringLiteral("the connection to the Wayland compositor %1 failed").arg(WaylandPlace));
-        case QtSays::X11Broke:
-            End(lost, QStringLiteral("the X display %1 closed the connection").arg(Environment("DISPLAY")));
-        case QtSays::NoThread:  // Qt would wait for it for ever
-            Fail(QStringLiteral("Qt could not start a thread it needs"));
-        case QtSays::Other:
-            break;
+    static const QRegularExpression tried(QString::fromLatin1(TriedPlugin));
+    if (FirstPlugin.isEmpty() && qstrcmp(Context.category, "qt.qpa.plugin") == 0) {
+        if (const QRegularExpressionMatch match = tried.match(Text); match.hasMatch()) {
+            FirstPlugin = match.captured(2);
+            FirstPluginFound = match.captured(1) == QLatin1String("load");
+        }
+    }
+    for (const auto& words : QtWords) {
+        if (!Text.startsWith(QLatin1String(words.Start)))
+            continue;
+        const QString place = words.Connection == Lost::Wayland ? WaylandPlace : Environment("DISPLAY");
+        // A connection lost once the window is up is the session ending it.
+        End(words.Connection != Lost::Nothing && Started ? EXIT_SUCCESS : EXIT_FAILURE,
+            QString::fromLatin1(words.Cause).replace(QLatin1String("%1"), place));
     }
     if (Started)
         return;
@@ -307,4 +299,38 @@ void ShowMainWindow(QWidget& Window)
         Window.windowHandle()->installEventFilter(new FirstExpose(Window.windowHandle()));
     else
         Started = true;
+}
+
+void EndToolkit(std::unique_ptr<QApplication> Toolkit)
+{
+    if (!Toolkit)
+        return;
+    constexpr auto Deadline = std::chrono::milliseconds(500);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watch;
+    try {
+        watch = std::thread([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (ended.wait_for(lock, Deadline, [&] { return done; }))
+                return;
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_do_leak_check();
+#endif
+            std::fflush(nullptr);
+            _exit(EXIT_SUCCESS);
+        });
+    } catch (const std::system_error&) {
+        // No thread to watch the teardown with: the process ends before it.
+        std::fflush(nullptr);
+        _exit(EXIT_SUCCESS);
+    }
+    Toolkit.reset();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watch.join();
 }

@@ -23,14 +23,19 @@ class QWidget;
 // the window is up, a lost display or compositor, SIGTERM, SIGHUP or SIGINT
 // ends the program with status 0 and a line naming it.
 //
-// Before Qt starts, closed standard descriptors are opened on /dev/null, a
-// scale setting beyond reason (Scale.h) and a bus that does not answer or
-// would be started (Environment.h) are set aside with a warning.
+// Before Qt starts, closed standard descriptors are opened on /dev/null, and
+// a scale or a bus beyond reason is set aside (Environment.h).
 std::unique_ptr<QApplication> StartToolkit();
 
-// Shows Window, the main window, on the screen. The process ends with status
-// 1 and a line saying so if the scale Window would be drawn at breaks the
-// rule of Scale.h, whatever set it, or if the display has 256 colours, which
-// Qt cannot draw in. With no window manager to place it, Window is put on
-// the screen.
+// Shows Window, the main window, on the screen, where no window manager
+// places it. The process ends with status 1 and a line saying so if Window
+// would be drawn at a scale beyond the rule (Environment.h), whatever set
+// it, or if the display has 256 colours, which Qt cannot draw in.
 void ShowMainWindow(QWidget& Window);
+
+// Destroys Toolkit, Qt's application object, as the program ends. Should
+// that not be over within half a second (Qt 6.4's Wayland plugin may wait
+// forever for its event thread, stuck in a read that never completes), the
+// process ends there with status 0, once what it does at exit is done:
+// standard output and error flushed and, in a sanitizer build, the leak check.
+void EndToolkit(std::unique_ptr<QApplication> Toolkit);
