@@ -20,7 +20,6 @@ import fnmatch
 import os
 import re
 import resource
-import shlex
 import shutil
 import signal
 import socket
@@ -32,6 +31,7 @@ import threading
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
 import design  # noqa: E402
+import manual  # noqa: E402
 from waiting import TIMEOUT, wait_for  # noqa: E402
 from xsession import Session  # noqa: E402
 from Xlib import Xatom, error as xerror  # noqa: E402
@@ -487,57 +487,26 @@ def check_lines(case, lines, names):
     check(not stray, f'{case.name}: lines with an empty category {stray}')
 
 
-def manual_sections(path):
-    """The manual page's sections, each as plain text: requests taken out,
-    their words kept."""
-    sections, name = {}, None
-    with open(path, encoding='utf-8') as page:
-        for line in page:
-            line = line.rstrip('\n')
-            if line.startswith('.SH '):
-                name = line[4:].strip('"')
-                sections[name] = []
-            elif name:
-                sections[name].append(line)
-    return sections
-
-
-def words(lines):
-    """Lines of the page as the reader sees them: requests that only lay
-    out dropped, those that set a font replaced by their words (the
-    alternating ones, .BR and the like, run together)."""
-    seen = []
-    for line in lines:
-        request = re.match(r'^\.([A-Z]{1,2})\b ?(.*)', line)
-        if not request:
-            seen.append(line)
-        elif request.group(1) in ('B', 'I'):
-            seen.append(' '.join(shlex.split(request.group(2))))
-        elif re.fullmatch('[BIR]{2}', request.group(1)):
-            seen.append(''.join(shlex.split(request.group(2))))
-    return re.sub(r'\s+', ' ', ' '.join(seen).replace('\\-', '-')).strip()
-
-
 def check_manual(path, produced, written, endings):
     """The manual page lists what the rows produce: each cause of status 1,
     each way the session ends the program, each file that may be written;
     and nothing that no row produces."""
-    sections = manual_sections(path)
+    sections = manual.sections(path)
     status = sections['EXIT STATUS']
     one = status.index('.B 1')
     causes = status[status.index('.RS', one) + 1:status.index('.RE', one)]
-    listed = [words(item.splitlines()) for item in '\n'.join(causes).split('.IP \\(bu')[1:]]
+    listed = [manual.words(item.splitlines()) for item in '\n'.join(causes).split('.IP \\(bu')[1:]]
     for item in listed:
         keys = [key for key, phrase in CAUSES.items() if phrase in item]
         check(len(keys) == 1, f'the manual lists a cause that {keys or "no row"} produces: {item!r}')
         check(not keys or keys[0] in produced, f'no row produces the cause the manual lists as {item!r}')
     for key in produced:
         check(any(CAUSES[key] in item for item in listed), f'the manual does not list the cause {CAUSES[key]!r}')
-    zero = words(status[:one])
+    zero = manual.words(status[:one])
     for ending in endings:
         check(ending in zero, f'the manual does not say that {ending} ends the program with status 0')
     files = sections['FILES']
-    entries = [words([files[i + 1]]).split(' ')[0] for i, line in enumerate(files) if line == '.TP']
+    entries = [manual.words([files[i + 1]]).split(' ')[0] for i, line in enumerate(files) if line == '.TP']
     for entry in entries:
         check(entry in written, f'no row writes {entry}, which the manual names')
     for entry in written:

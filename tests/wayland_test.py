@@ -4,7 +4,8 @@
 come up as a toplevel whose app id is the name of the menu entry, and when
 the compositor asks it to close, the program must end with status 0: every
 time, in a row and several side by side, however Qt's Wayland plugin fares at
-teardown.
+teardown. When the compositor goes away while the window is up, the program
+ends with status 0 and a line naming it, as the manual page says.
 
 The program talks to weston through a relay in this script, which reads the
 protocol as it passes (what WAYLAND_DEBUG would print) and, once the toplevel
@@ -14,7 +15,7 @@ bar's close button would make weston send.
 A failing board (the program but for a board that fails on command) shows
 that a failure's box never traps the player there either.
 
-    wayland_test.py PROGRAM DESKTOP_FOLDER FAILING_BOARD"""
+    wayland_test.py PROGRAM DESKTOP_FOLDER FAILING_BOARD MANUAL_PAGE"""
 
 import glob
 import os
@@ -30,6 +31,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, fail, run  # noqa: E402
+import manual  # noqa: E402
 from waiting import TIMEOUT, ended, wait_for  # noqa: E402
 
 MAX_FDS = 28  # what libwayland takes with one message
@@ -211,6 +213,25 @@ def play(program, runtime, env, app_id, name='wayland-relay'):
         played.end()
 
 
+def compositor_gone(program, runtime, env, name='relay-gone'):
+    """The compositor goes away while the window is up, as when the session
+    ends: the program ends with status 0 and a line naming the compositor.
+    Its line, to be held to the manual page's."""
+    played = Played(program, runtime, env, name)
+    try:
+        played.pump_until('toplevel configured and drawn', played.relay.mapped)
+        for stream in (played.relay.up, played.relay.down):
+            stream.source.close()
+        status = ended(played.app, 'its compositor went away')
+        played.log.seek(0)
+        lines = played.log.read().splitlines()
+        want = f'movepredictor: the Wayland compositor at {name} closed the connection'
+        check(status == 0, f'the compositor gone: status {status}, not 0')
+        check(lines[-1:] == [want], f'the compositor gone: the last line is {lines[-1:]}, not {want!r}')
+    finally:
+        played.end()
+
+
 def close_behind_box(board, runtime, env):
     """The failing board: the close of a failure's box dismisses the box and
     the program goes on; the close of the main window while a box shows ends
@@ -243,7 +264,10 @@ def close_behind_box(board, runtime, env):
 
 
 def main():
-    program, desktop, board = sys.argv[1:4]
+    program, desktop, board, page = sys.argv[1:5]
+    status = manual.sections(page)['EXIT STATUS']
+    check('Wayland compositor going away while the window is up' in manual.words(status[:status.index('.B 1')]),
+          'the manual page does not say that the compositor going away ends the program with status 0')
     entries = glob.glob(os.path.join(desktop, '*.desktop'))
     if len(entries) != 1:
         fail(f'not one menu entry in {desktop}: {entries}')
@@ -285,6 +309,8 @@ def main():
                     check(False, f'side by side, round {round + 1}: {failure}')
             print(f'{ROUNDS} rounds of {SIDE_BY_SIDE} closes side by side; the slowest end took '
                   f'{max(times):.2f} s after the close')
+            compositor_gone(program, runtime, env)
+            print('the compositor gone while the window was up: status 0, and the line naming it')
             close_behind_box(board, runtime, env)
             print("a failure's box closed by its close, the program ended by its window's close behind a box")
             check(weston.poll() is None, 'weston ended while the programs ran')
