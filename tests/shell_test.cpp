@@ -2,6 +2,7 @@
 #include "Shell.h"
 #include "Main.h"
 #include "MainWindow.h"
+#include "platform/Startup.h"
 
 #include <QApplication>
 #include <QImage>
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -273,6 +277,41 @@ TEST(ExceptionDisplay, TheBoxHoldsTheMainWindowButNotItsClose)
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(closed) << "the close request did not close the main window";
     EXPECT_EQ(ShownBox(), nullptr);
+}
+
+// What never lets go: Qt's Wayland plugin has been seen to wait for ever for
+// its event thread as the application object goes.
+struct Forever : QObject {
+    using QObject::QObject;
+    ~Forever() override
+    {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+};
+
+[[noreturn]] void TakeDownForever()
+{
+    static int argc = 1;
+    static char name[] = "teardown";
+    static char* argv[] = {name, nullptr};
+    auto toolkit = std::make_unique<QApplication>(argc, argv);
+    new Forever(toolkit.get());
+    EndToolkit(std::move(toolkit));
+    std::exit(3);
+}
+
+// Taking Qt down that would never be over ends the process once the bound
+// has passed, with status 0: not before it, and not long after it even on
+// a busy machine.
+TEST(Teardown, AToolkitThatNeverGoesEndsTheProcessWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EXIT(TakeDownForever(), testing::ExitedWithCode(0), "");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took.count(), 0.5);
+    EXPECT_LT(took.count(), 10);
 }
 
 }  // namespace
