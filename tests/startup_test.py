@@ -27,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, run  # noqa: E402
@@ -59,7 +60,7 @@ class Case:
 
     def __init__(self, name, env=None, *, comes_up, ours=None, qt=(), cause=None, argv0=None, stderr_closed=False,
                  resources=None, root_bus=None, depth=24, crash=None, limits=(), own_user=False, prepare=None,
-                 scale=1, then='close', writes=None):
+                 scale=1, then='close', writes=None, waits=False):
         self.name, self.env, self.comes_up, self.scale = name, env or {}, comes_up, scale
         self.ours, self.qt, self.cause = ours, qt, cause
         self.argv0, self.stderr_closed = argv0, stderr_closed
@@ -67,6 +68,7 @@ class Case:
         self.crash = crash  # a signal sent once the program has connected to SILENT
         self.limits, self.own_user, self.prepare = limits, own_user, prepare
         self.then, self.writes = then, writes or {}
+        self.waits = waits  # for a bus that does not answer
 
 
 def set_aside(variable, value, using='1', rule=RULE):
@@ -79,8 +81,14 @@ def too_large(name, env, scale, set_by, resources=None):
                 ours=f'the main window would be drawn at scale {scale}, set by {set_by}: {RULE}')
 
 
-def without_bus(name, env, bus, named, why='does not answer', root_bus=None):
-    return Case(name, env, comes_up=True, root_bus=root_bus, ours=f'{bus} at {named} {why}; going on without it')
+# How long the program waits for a bus to answer before it goes on without
+# it; and the most that a window may take beyond that on a busy machine.
+ANSWER, BEYOND = 2, 40
+
+
+def without_bus(name, env, bus, named, why=f'does not answer within {ANSWER} s', root_bus=None):
+    return Case(name, env, comes_up=True, root_bus=root_bus, waits='answer' in why,
+                ours=f'{bus} at {named} {why}; going on without it')
 
 
 def runtime_folder(name, prepare):
@@ -444,6 +452,7 @@ def play(fixtures, exe, case, home, tools):
                                          value.format(**fixtures.names).encode())
     session.x.sync()
     held = len(fixtures.silent)
+    started = time.monotonic()
     program = start(fixtures, exe, case, home, tools)
     try:
         if case.crash:
@@ -455,6 +464,10 @@ def play(fixtures, exe, case, home, tools):
         if program.poll() is None:
             program.kill()
             check(False, f'{case.name}: {error}, and the program is still running')
+    if window and case.waits:
+        took = time.monotonic() - started
+        check(ANSWER <= took < ANSWER + BEYOND, f'{case.name}: the window came after {took:.1f} s, not after the '
+              f'{ANSWER} s the program waits for a bus')
     if window:
         geometry = session.geometry(window)[2:]
         want = tuple(round(side * case.scale) for side in SIZE)

@@ -129,7 +129,9 @@ void Hold(const char* Variable, const char* What, const QByteArray& Named)
     const Bus found = ProbeAddress(address);
     if (found == Bus::Silent || found == Bus::Elsewhere)
         std::fprintf(stderr, "%s: %s at %s %s; going on without it\n", ProgramName, What, Printable(Named).c_str(),
-                     found == Bus::Elsewhere ? "is on no unix socket" : "does not answer");
+                     found == Bus::Elsewhere
+                         ? "is on no unix socket"
+                         : ("does not answer within " + std::to_string(AnswerMilliseconds / 1000) + " s").c_str());
     qputenv(Variable, found == Bus::Answers ? address : "disabled:");  // no such transport: fails at once
 }
 

@@ -254,10 +254,9 @@ void PlaceOnScreen(QWidget& Window)
     if (!screen || QGuiApplication::platformName() != QLatin1String("xcb") ||
         !RootWindowProperty("_NET_SUPPORTING_WM_CHECK").isEmpty())
         return;
-    const QRect room = screen->geometry();
-    const QSize size = Window.frameGeometry().size();
-    Window.move(std::max(room.left(), std::min(Window.x(), room.right() + 1 - size.width())),
-                std::max(room.top(), std::min(Window.y(), room.bottom() + 1 - size.height())));
+    const QRect room = screen->geometry();  // no frame around it either
+    Window.move(std::max(room.left(), std::min(Window.x(), room.right() + 1 - Window.width())),
+                std::max(room.top(), std::min(Window.y(), room.bottom() + 1 - Window.height())));
 }
 
 }  // namespace
@@ -297,8 +296,6 @@ void ShowMainWindow(QWidget& Window)
     Window.show();
     if (QtHandler)  // else the toolkit was brought up by someone else
         Window.windowHandle()->installEventFilter(new FirstExpose(Window.windowHandle()));
-    else
-        Started = true;
 }
 
 void EndToolkit(std::unique_ptr<QApplication> Toolkit)
