@@ -3,9 +3,13 @@
 """With QT_SCALE_FACTOR=2 the whole window scales: twice the size, every
 control where twice its place puts it, and nothing drawn at one scale missing
 at the other. The program plays the same moves at both scales on a display of
-its own; the screenshots are compared. A factor is taken only when it is above
-0 and at most 8: at the limits of that rule the window has the size the factor
-it was given, or the one it was left with, makes it.
+its own; the screenshots are compared. A factor is taken only when it is at
+least 0.5 and at most 8: at the limits of that rule the window has the size
+the factor it was given, or the one it was left with, makes it. With no
+window manager the window is placed on the screen: where its description
+puts it when it fits, moved as little as fits it when not, its top-left
+corner at the screen's when it is larger; under a window manager it asks for
+the designed place as it always did.
 
     scaling_test.py PROGRAM SHOTS   SHOTS: a folder for the screenshots"""
 
