@@ -44,8 +44,9 @@ RULE = 'a scale factor is at least 0.5 and at most 8'
 ROOT = os.geteuid() == 0
 # Who a row that needs a user of its own runs as, when the tests run as
 # root: a process limit binds no root process, and fontconfig would write
-# its cache where only root may.
-OTHER_USER = 64123
+# its cache where only root may. One of its own for each copy of this test
+# that runs side by side, since a limit counts all of a user's processes.
+OTHER_USER = 200000 + 2 * (os.getpid() % 100000)
 
 
 class Case:
@@ -145,7 +146,7 @@ CASES = [
     Case('a Wayland socket that is no socket', {'QT_QPA_PLATFORM': 'wayland', 'WAYLAND_SOCKET': '0'},
          comes_up=False, ours='the connection to the Wayland compositor on the descriptor 0 named by WAYLAND_SOCKET failed',
          cause='compositor', qt=['The Wayland connection experienced a fatal error: Socket operation on non-socket']),
-    # Qt's plugin either reads the hang-up (and says so) or crashes at it.
+    # Qt 6.4's plugin either reads the hang-up (and says so) or crashes at it.
     Case('a compositor that closes the connection', {'QT_QPA_PLATFORM': 'wayland', 'WAYLAND_DISPLAY': CLOSING},
          comes_up=False, cause='compositor',
          ours=(f'the Wayland compositor at {CLOSING} closed the connection', 'Qt crashed while starting (Segmentation fault)')),

@@ -32,10 +32,10 @@
 
 namespace {
 
-// Below half its size the window's text is too small to read, and a factor
-// far below it leaves Qt no window to map (a denormal one, none it can map);
-// above 8 times only a window too big for any screen, which Qt would still
-// try to allocate, and spin on.
+// Below half its size the window's text cannot be read, and far below it
+// Qt has no window left to map (it idles behind one of 1 x 1 pixels); above
+// 8 times, only a window too big for any screen, which Qt would still try to
+// allocate, and spin on.
 constexpr double SmallestScale = 0.5;
 constexpr double LargestScale = 8;
 // The font DPI that X11 and Wayland take as scale 1.

@@ -289,7 +289,7 @@ void ShowMainWindow(QWidget& Window)
 {
     if (const QString unsound = UnsoundScale(Window); !unsound.isEmpty())
         Fail(unsound);
-    // Qt draws nothing on a display of 256 colours, only warnings.
+    // Qt (seen in 6.4) draws nothing on a display of 256 colours, only warnings.
     if (const QScreen* screen = Window.screen(); screen && screen->depth() <= 8)
         Fail(QStringLiteral("the display has %1-bit colour, which Qt cannot draw in").arg(screen->depth()));
     PlaceOnScreen(Window);
