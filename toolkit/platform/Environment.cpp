@@ -121,18 +121,29 @@ Bus ProbeAddress(QByteArray& Address)
     return Bus::Absent;
 }
 
-// Points Qt, in Variable, at the bus Named when it answers, and else at
-// none, with a line saying why when one was there.
-void Hold(const char* Variable, const char* What, const QByteArray& Named)
+// Whether the bus at Address answers, Address then the transport Qt is to
+// take; else Qt is pointed, in Variable, at none, with a line saying why
+// when one was there.
+bool Answers(const char* Variable, const char* What, QByteArray& Address)
 {
-    QByteArray address = Named;
-    const Bus found = ProbeAddress(address);
-    if (found == Bus::Silent || found == Bus::Elsewhere)
-        std::fprintf(stderr, "%s: %s at %s %s; going on without it\n", ProgramName, What, Printable(Named).c_str(),
+    const QByteArray named = Address;
+    const Bus found = ProbeAddress(Address);
+    if (found == Bus::Answers)
+        return true;
+    if (found != Bus::Absent)
+        std::fprintf(stderr, "%s: %s at %s %s; going on without it\n", ProgramName, What, Printable(named).c_str(),
                      found == Bus::Elsewhere
                          ? "is on no unix socket"
                          : ("does not answer within " + std::to_string(AnswerMilliseconds / 1000) + " s").c_str());
-    qputenv(Variable, found == Bus::Answers ? address : "disabled:");  // no such transport: fails at once
+    qputenv(Variable, "disabled:");  // no such transport: fails at once
+    return false;
+}
+
+// Points Qt, in Variable, at the bus Named when it answers, and else at none.
+void Hold(const char* Variable, const char* What, QByteArray Named)
+{
+    if (Answers(Variable, What, Named))
+        qputenv(Variable, Named);
 }
 
 void SetAside(const char* Variable, const char* Rule)
@@ -174,8 +185,11 @@ void SetAsideSilentBuses()
 void SetAsideSilentDisplayBus()
 {
     if (qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") && qgetenv("DBUS_SESSION_BUS_ADDRESS") != "disabled:")
-        if (const QByteArray named = RootWindowProperty("AT_SPI_BUS"); !named.isEmpty())
-            Hold("AT_SPI_BUS_ADDRESS", "the accessibility bus that the display names", named);
+        // One that answers is left for Qt to read there: named in the
+        // environment, Qt 6.4 connects to it but never makes the program
+        // known to the screen reader's registry.
+        if (QByteArray named = RootWindowProperty("AT_SPI_BUS"); !named.isEmpty())
+            Answers("AT_SPI_BUS_ADDRESS", "the accessibility bus that the display names", named);
 }
 
 #ifdef TOOLKIT_X11

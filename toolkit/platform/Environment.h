@@ -35,7 +35,8 @@ void SetAsideSilentBuses();
 
 // Once Qt is up: the accessibility bus that the X display's root window
 // names (AT_SPI_BUS), which Qt reads there when it has a session bus, held
-// to the same rule.
+// to the same rule; one that does not answer is set aside, and with it
+// the program's accessibility.
 void SetAsideSilentDisplayBus();
 
 // The property Name of the root window of the X display Qt is connected to,
