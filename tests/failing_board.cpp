@@ -7,7 +7,8 @@
 //   state         prints "moves M boxes B": the moves the predictor counts
 //                 and the failure boxes shown so far
 //   ok            prints "ok X Y": the centre of the OK button of the box
-//                 that shows, in the box's own coordinates, or "ok none"
+//                 that has the focus, in the box's own coordinates, or "ok none"
+//   click NAME    clicks the button NAME as a pointer would
 // and prints "box B: MESSAGE" whenever a failure's box comes up.
 #include "Main.h"
 #include "Shell.h"
@@ -78,7 +79,7 @@ private:
             // A grid one row short: the refresh's first write to the last row throws.
             StringGrid1->setRowCount(9);
         } else if (command == "ok") {
-            const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            const auto* box = qobject_cast<QMessageBox*>(QApplication::activeWindow());
             const QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
             if (ok) {
                 const QPoint centre = ok->mapTo(box, ok->rect().center());
@@ -86,6 +87,12 @@ private:
             } else {
                 std::printf("ok none\n");
             }
+        } else if (command.startsWith("click ")) {
+            // Where there is no pointer to click with (a headless compositor).
+            if (auto* button = findChild<QAbstractButton*>(command.mid(6)))
+                button->click();
+            else
+                std::printf("no button %s\n", qPrintable(command.mid(6)));
         } else if (command == "state") {
             std::printf("moves %d boxes %d\n", Predictor.MovesPlayed(), FBoxCount);
         } else {

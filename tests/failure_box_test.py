@@ -4,6 +4,8 @@
 refresh fails on command (once, or always), played with real clicks and keys
 on an X server, with no window manager and under one (openbox):
  - the click whose refresh fails was played, and makes one box;
+ - while the box shows, a click on the window plays nothing and the box
+   keeps the focus;
  - dismissing it, in each of the ways a player does (Return, Escape, a click
    on OK, the close a window manager's title bar sends), leaves the same: the
    game reset (the activation it brings), no box up and none further, however
@@ -122,6 +124,11 @@ def play(session, exe, managed, fails, dismissal):
     except RuntimeError:
         check(False, f'{where}: no box with the focus came up beside the window')
     else:
+        # The window is held while the box shows: a click on it plays
+        # nothing, activates nothing and leaves the focus with the box.
+        session.click(board.window, *button)
+        check(board.settled() == (5, 1) and board.box() == box,
+              f'{where}: a click on the window behind the box reached it')
         DISMISSALS[dismissal](session, board, box)
     seen = board.settled()
     check(seen == (0, 1), f'{where}: after the box, {seen} (moves, boxes), not reset with one box')

@@ -103,7 +103,7 @@ title=$(gzip -dc "$man" | grep -m1 '^\.TH')
 page=$catalog/page.6
 gzip -dc "$man" >"$page"
 sections=$(sed -n 's/^\.SH //p' "$page" | tr -d '"' | paste -sd,)
-[ "$sections" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,ENVIRONMENT,EXIT STATUS,BUGS,SEE ALSO" ] ||
+[ "$sections" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,ENVIRONMENT,EXIT STATUS,FILES,BUGS,SEE ALSO" ] ||
     fail "the manual page's sections are $sections"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man warns: $warnings"

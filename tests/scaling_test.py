@@ -3,9 +3,13 @@
 """With QT_SCALE_FACTOR=2 the whole window scales: twice the size, every
 control where twice its place puts it, and nothing drawn at one scale missing
 at the other. The program plays the same moves at both scales on a display of
-its own; the screenshots are compared. A factor is taken only when it is above
-0 and at most 8: at the limits of that rule the window has the size the factor
-it was given, or the one it was left with, makes it.
+its own; the screenshots are compared. A factor is taken only when it is at
+least 0.5 and at most 8: at the limits of that rule the window has the size
+the factor it was given, or the one it was left with, makes it. With no
+window manager the window is placed on the screen: where its description
+puts it when it fits, moved as little as fits it when not, its top-left
+corner at the screen's when it is larger; under a window manager it asks for
+the designed place as it always did.
 
     scaling_test.py PROGRAM SHOTS   SHOTS: a folder for the screenshots"""
 
@@ -18,6 +22,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, passed, run  # noqa: E402
 import design  # noqa: E402
+from waiting import settled  # noqa: E402
 from xsession import Session  # noqa: E402
 
 # How far, in pixels of the 2x screenshot, a control's edge may stray from
@@ -30,7 +35,7 @@ INK_TOLERANCE = 96
 MOVES = 'P', 'HK', 'HK', 'LK', 'P'
 # QT_SCALE_FACTOR at the limits of the rule, and the scale the window comes up
 # at: set aside, it is 1.
-LIMITS = [('0', 1), ('0.5', 0.5), ('8', 8), ('8.001', 1)]
+LIMITS = [('0', 1), ('0.499', 1), ('0.5', 0.5), ('8', 8), ('8.001', 1)]
 
 def image(png, half=False):
     """Width, height and grey levels of png, halved in size if asked."""
@@ -113,8 +118,37 @@ def sizes_at_the_limits(session, program, size1):
               'with status 0')
 
 
+# Screens the window does and does not fit on (width, height, scale, window
+# manager) and where the window's frame goes.
+DESIGNED = design.FRAME_POSITION
+PLACES = [
+    (800, 800, 1, False, DESIGNED),
+    (640, 700, 1, False, (640 - design.CLIENT_SIZE[0], 700 - design.CLIENT_SIZE[1])),
+    (200, 150, 1, False, (0, 0)),
+    (1024, 768, 8, False, (0, 0)),
+    (640, 700, 1, True, DESIGNED),
+]
+
+
+def placed(program):
+    for width, height, scale, managed, want in PLACES:
+        where = f'on {width} x {height} at scale {scale} {"under" if managed else "with no"} window manager'
+        with Session(width, height) as session:
+            if managed:
+                session.start_window_manager()
+            running = session.start([program], QT_SCALE_FACTOR=str(scale))
+            window = session.window_of(running)
+            frame = session.frame(window)
+            # A window manager may move the frame once it has mapped it.
+            left, top, w, h = settled(lambda: session.geometry(frame))
+            print(f'{where}: the frame is {w} x {h} at {left}, {top}')
+            check((left, top) == want, f'{where}: the window is at {left}, {top}, not {want[0]}, {want[1]}')
+            check(session.close_program(running, window) == 0, f'{where}: the program did not end with status 0')
+
+
 def main():
     program, shots = sys.argv[1:3]
+    placed(program)
     os.makedirs(shots, exist_ok=True)
     with Session(1400, 1500) as session:
         one, size1 = play_and_shoot(session, program, shots, 1)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Shell.h"
 #include "Main.h"
+#include "MainWindow.h"
+#include "platform/Startup.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -176,9 +181,25 @@ QSize InkSize(QWidget* Widget)
     return ink.size();
 }
 
-// The real display: a modal box that returns once it is dismissed and shows
-// the message as it is, markup and entities as plain text on one line.
-TEST(ExceptionDisplay, ShowsTheMessageAsPlainTextInAModalBoxUntilDismissed)
+// The boxes that show.
+std::vector<QMessageBox*> ShownBoxes()
+{
+    std::vector<QMessageBox*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+            shown.push_back(box);
+    return shown;
+}
+
+QMessageBox* ShownBox()
+{
+    const std::vector<QMessageBox*> shown = ShownBoxes();
+    return shown.empty() ? nullptr : shown.front();
+}
+
+// The real display: a box that returns once it is dismissed and shows the
+// message as it is, markup and entities as plain text on one line.
+TEST(ExceptionDisplay, ShowsTheMessageAsPlainTextInABoxUntilDismissed)
 {
     TApplication app;
     app.Initialize();
@@ -188,12 +209,9 @@ TEST(ExceptionDisplay, ShowsTheMessageAsPlainTextInAModalBoxUntilDismissed)
         QSize ink;
         int width = 0;
         int height = 0;
-        bool wasModal = false;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            wasModal = box->isModal();
+            QMessageBox* box = ShownBox();
+            ASSERT_NE(box, nullptr);
             // The label that shows the message, known by the one thing it draws.
             for (auto* label : box->findChildren<QLabel*>()) {
                 if (label->pixmap().isNull() && !label->text().isEmpty()) {
@@ -206,12 +224,94 @@ TEST(ExceptionDisplay, ShowsTheMessageAsPlainTextInAModalBoxUntilDismissed)
             box->button(QMessageBox::Ok)->click();
         });
         app.ShowException(Exception(String(message)));
-        EXPECT_TRUE(wasModal);
         // Ink starts and ends a pixel or two inside the advance of the text.
         EXPECT_NEAR(ink.width(), width, 4) << "the box draws " << ink.width() << " pixels wide";
         EXPECT_GT(ink.height(), 0);
         EXPECT_LE(ink.height(), height);
     }
+}
+
+// While a handler's failure shows, the main window takes no click and no
+// focus, as under a modal box, yet the close that a window manager or a
+// compositor sends it closes it and ends the program's loops, the box's too.
+TEST(ExceptionDisplay, TheBoxHoldsTheMainWindowButNotItsClose)
+{
+    MainWindow window;
+    ASSERT_TRUE(window.Open());
+    TForm1* form = window.Form;
+    MainWindow::Click(form->Button1);
+    form->StringGrid1->setRowCount(9);  // every refresh fails from now on
+    int boxes = 0;
+    bool closed = false;
+    // Any box beside the first is counted and dismissed, so that a fault
+    // fails the test rather than hanging it.
+    QMessageBox* first = nullptr;
+    QTimer sweep;
+    QObject::connect(&sweep, &QTimer::timeout, [&] {
+        for (QMessageBox* box : ShownBoxes())
+            if (box != first && ++boxes)
+                box->button(QMessageBox::Ok)->click();
+    });
+    const auto whileTheBoxShows = [&] {
+        first = ShownBox();
+        ASSERT_NE(first, nullptr);
+        ++boxes;
+        sweep.start(10);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), first->windowHandle(), 5000);
+        window.ClickThroughWindowSystem(form->Button3);
+        EXPECT_EQ(form->Predictor.MovesPlayed(), 2) << "a click on the held window was played";
+        // Given the focus anyway, the window is not activated (no reset).
+        MainWindow::Focus(form->windowHandle());
+        EXPECT_EQ(form->Predictor.MovesPlayed(), 2) << "the held window was activated";
+        QWindowSystemInterface::handleCloseEvent(form->windowHandle());
+        QWindowSystemInterface::flushWindowSystemEvents();
+        closed = !form->isVisible();
+        if (!closed)
+            QCoreApplication::exit(1);  // ends the loops, closing no window
+    };
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, whileTheBoxShows);
+        MainWindow::Click(form->Button2);
+    });
+    window.App->Run();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(closed) << "the close request did not close the main window";
+    EXPECT_EQ(ShownBox(), nullptr);
+}
+
+// What never lets go: Qt's Wayland plugin has been seen to wait for ever for
+// its event thread as the application object goes.
+struct Forever : QObject {
+    using QObject::QObject;
+    ~Forever() override
+    {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+};
+
+[[noreturn]] void TakeDownForever()
+{
+    static int argc = 1;
+    static char name[] = "teardown";
+    static char* argv[] = {name, nullptr};
+    auto toolkit = std::make_unique<QApplication>(argc, argv);
+    new Forever(toolkit.get());
+    EndToolkit(std::move(toolkit));
+    std::exit(3);
+}
+
+// Taking Qt down that would never be over ends the process once the bound
+// has passed, with status 0: not before it, and not long after it even on
+// a busy machine.
+TEST(Teardown, AToolkitThatNeverGoesEndsTheProcessWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EXIT(TakeDownForever(), testing::ExitedWithCode(0), "");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took.count(), 0.5);
+    EXPECT_LT(took.count(), 10);
 }
 
 }  // namespace

@@ -4,14 +4,18 @@
 come up as a toplevel whose app id is the name of the menu entry, and when
 the compositor asks it to close, the program must end with status 0: every
 time, in a row and several side by side, however Qt's Wayland plugin fares at
-teardown.
+teardown. When the compositor goes away while the window is up, the program
+ends with status 0 and a line naming it, as the manual page says.
 
 The program talks to weston through a relay in this script, which reads the
 protocol as it passes (what WAYLAND_DEBUG would print) and, once the toplevel
 has been configured and drawn, sends the close a user's click on the title
 bar's close button would make weston send.
 
-    wayland_test.py PROGRAM DESKTOP_FOLDER"""
+A failing board (the program but for a board that fails on command) shows
+that a failure's box never traps the player there either.
+
+    wayland_test.py PROGRAM DESKTOP_FOLDER FAILING_BOARD MANUAL_PAGE"""
 
 import glob
 import os
@@ -27,6 +31,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support'))
 from check import check, fail, run  # noqa: E402
+import manual  # noqa: E402
 from waiting import TIMEOUT, ended, wait_for  # noqa: E402
 
 MAX_FDS = 28  # what libwayland takes with one message
@@ -102,6 +107,7 @@ class Relay:
         self.acked = set()  # xdg_surfaces whose configure the program acked
         self.buffers = {}  # wl_surface: the buffer attached last
         self.drawn = set()  # wl_surfaces committed with a buffer
+        self.ended = set()  # xdg_toplevels the program destroyed
         self.up = Stream(client, compositor, self.request)
         self.down = Stream(compositor, client, lambda *_: None)
 
@@ -119,6 +125,8 @@ class Relay:
             self.toplevels[struct.unpack_from('=I', body)[0]] = sender
         elif sender in self.xdg_surfaces and opcode == 4:  # xdg_surface.ack_configure
             self.acked.add(sender)
+        elif sender in self.toplevels and opcode == 0:  # xdg_toplevel.destroy
+            self.ended.add(sender)
         elif sender in self.toplevels and opcode == 3:  # xdg_toplevel.set_app_id
             self.app_ids[sender] = string_at(body, 0)[0]
         elif sender in self.xdg_surfaces.values() and opcode == 1:  # wl_surface.attach
@@ -128,62 +136,138 @@ class Relay:
 
     def mapped(self):
         """The toplevels that the compositor configured and the program drew."""
-        return [t for t, x in self.toplevels.items() if x in self.acked and self.xdg_surfaces[x] in self.drawn]
+        return [t for t, x in self.toplevels.items()
+                if x in self.acked and self.xdg_surfaces[x] in self.drawn and t not in self.ended]
 
     def close(self, toplevel):
         self.down.send(struct.pack('=II', toplevel, 8 << 16 | 1))  # xdg_toplevel.close
 
 
-def play(program, runtime, env, app_id, name='wayland-relay'):
-    """Starts program through a relay of its own called name, closes its
-    toplevel once drawn; how long it took to end after the close."""
-    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    listener.bind(os.path.join(runtime, name))
-    listener.listen(1)
-    listener.settimeout(TIMEOUT)
-    log = open(os.path.join(runtime, name + '.log'), 'w+')
-    app = subprocess.Popen([program], env=dict(env, WAYLAND_DISPLAY=name, QT_QPA_PLATFORM='wayland'),
-                           stdout=log, stderr=subprocess.STDOUT)
-    try:
+class Played:
+    """The program, started through a relay of its own called name, and what
+    has passed between it and the compositor so far."""
+
+    def __init__(self, program, runtime, env, name, **pipes):
+        listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        listener.bind(os.path.join(runtime, name))
+        listener.listen(1)
+        listener.settimeout(TIMEOUT)
+        self.log = open(os.path.join(runtime, name + '.log'), 'w+')
+        pipes.setdefault('stdout', self.log)
+        self.app = subprocess.Popen([program], env=dict(env, WAYLAND_DISPLAY=name, QT_QPA_PLATFORM='wayland'),
+                                    stderr=self.log, **pipes)
         try:
             client, _ = listener.accept()
         except TimeoutError:
+            self.end()
             raise RuntimeError('the program never connected to the compositor') from None
         compositor = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         compositor.connect(os.path.join(runtime, 'wayland-test'))
-        relay = Relay(client, compositor)
-        selector = selectors.DefaultSelector()
-        selector.register(client, selectors.EVENT_READ, relay.up)
-        selector.register(compositor, selectors.EVENT_READ, relay.down)
+        self.relay = Relay(client, compositor)
+        self.selector = selectors.DefaultSelector()
+        self.selector.register(client, selectors.EVENT_READ, self.relay.up)
+        self.selector.register(compositor, selectors.EVENT_READ, self.relay.down)
+        self.connected = True
 
-        closed = None
-        connected = True
+    def pump_until(self, what, probe):
+        """Passes the protocol on until probe() holds."""
         deadline = time.monotonic() + TIMEOUT
-        while connected and time.monotonic() < deadline:
-            for key, _ in selector.select(0.1):
-                connected = connected and key.data.pump()
-            if closed is None and relay.mapped():
-                closed = relay.mapped()[0]
-                if relay.app_ids.get(closed) != app_id:
-                    raise RuntimeError(f'the toplevel\'s app id is {relay.app_ids.get(closed)!r}, not {app_id!r}')
-                relay.close(closed)
-                closed_at = time.monotonic()
-        if closed is None:
-            raise RuntimeError('no toplevel was configured and drawn')
-        status = ended(app, 'its window was closed')
+        while not probe():
+            if not self.connected or time.monotonic() > deadline:
+                raise RuntimeError(f'no {what}' + ('' if self.connected else ': the program hung up'))
+            for key, _ in self.selector.select(0.1):
+                self.connected = self.connected and key.data.pump()
+
+    def status_after(self, what):
+        """The program's status once it has ended, the connection served
+        meanwhile; how long that took."""
+        since = time.monotonic()
+        while self.connected and self.app.poll() is None and time.monotonic() - since < TIMEOUT:
+            for key, _ in self.selector.select(0.1):
+                self.connected = self.connected and key.data.pump()
+        status = ended(self.app, what)
         if status != 0:
-            log.seek(0)
-            raise RuntimeError(f'the program ended with status {status}:\n{log.read()}')
-        return time.monotonic() - closed_at
+            self.log.seek(0)
+            raise RuntimeError(f'the program ended with status {status}:\n{self.log.read()}')
+        return time.monotonic() - since
+
+    def end(self):
+        if self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        self.log.close()
+
+
+def play(program, runtime, env, app_id, name='wayland-relay'):
+    """Starts program, closes its toplevel once drawn; how long it took to
+    end after the close."""
+    played = Played(program, runtime, env, name)
+    try:
+        played.pump_until('toplevel configured and drawn', played.relay.mapped)
+        toplevel = played.relay.mapped()[0]
+        if played.relay.app_ids.get(toplevel) != app_id:
+            raise RuntimeError(f'the toplevel\'s app id is {played.relay.app_ids.get(toplevel)!r}, not {app_id!r}')
+        played.relay.close(toplevel)
+        return played.status_after('its window was closed')
     finally:
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        log.close()
+        played.end()
+
+
+def compositor_gone(program, runtime, env, name='relay-gone'):
+    """The compositor goes away while the window is up, as when the session
+    ends: the program ends with status 0 and a line naming the compositor.
+    Its line, to be held to the manual page's."""
+    played = Played(program, runtime, env, name)
+    try:
+        played.pump_until('toplevel configured and drawn', played.relay.mapped)
+        for stream in (played.relay.up, played.relay.down):
+            stream.source.close()
+        status = ended(played.app, 'its compositor went away')
+        played.log.seek(0)
+        lines = played.log.read().splitlines()
+        want = f'movepredictor: the Wayland compositor at {name} closed the connection'
+        check(status == 0, f'the compositor gone: status {status}, not 0')
+        check(lines[-1:] == [want], f'the compositor gone: the last line is {lines[-1:]}, not {want!r}')
+    finally:
+        played.end()
+
+
+def close_behind_box(board, runtime, env):
+    """The failing board: the close of a failure's box dismisses the box and
+    the program goes on; the close of the main window while a box shows ends
+    the program with status 0."""
+    played = Played(board, runtime, env, 'relay-box', stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+    relay = played.relay
+    try:
+        played.pump_until('toplevel configured and drawn', relay.mapped)
+        window = relay.mapped()[0]
+
+        def box():
+            return [t for t in relay.mapped() if t != window]
+
+        def click():
+            played.app.stdin.write(b'click Button2\n')
+            played.app.stdin.flush()
+            played.pump_until("failure's box drawn", box)
+            return box()[0]
+        played.app.stdin.write(b'fail always\n')
+        first = click()
+        relay.close(first)
+        played.pump_until('end of the box after its close', lambda: first in relay.ended)
+        check(played.app.poll() is None and window in relay.mapped(),
+              'closing the box ended the program or its window')
+        click()
+        relay.close(window)
+        played.status_after('its main window was closed while a box showed')
+    finally:
+        played.end()
 
 
 def main():
-    program, desktop = sys.argv[1:3]
+    program, desktop, board, page = sys.argv[1:5]
+    status = manual.sections(page)['EXIT STATUS']
+    check('Wayland compositor going away while the window is up' in manual.words(status[:status.index('.B 1')]),
+          'the manual page does not say that the compositor going away ends the program with status 0')
     entries = glob.glob(os.path.join(desktop, '*.desktop'))
     if len(entries) != 1:
         fail(f'not one menu entry in {desktop}: {entries}')
@@ -225,6 +309,10 @@ def main():
                     check(False, f'side by side, round {round + 1}: {failure}')
             print(f'{ROUNDS} rounds of {SIDE_BY_SIDE} closes side by side; the slowest end took '
                   f'{max(times):.2f} s after the close')
+            compositor_gone(program, runtime, env)
+            print('the compositor gone while the window was up: status 0, and the line naming it')
+            close_behind_box(board, runtime, env)
+            print("a failure's box closed by its close, the program ended by its window's close behind a box")
             check(weston.poll() is None, 'weston ended while the programs ran')
         finally:
             if weston.poll() is None:

@@ -4,9 +4,8 @@
 #include "Guard.h"
 #include "ProgramIdentity.h"
 #include "Resources.h"
-#include "platform/BlockedClose.h"
+#include "platform/BoxOver.h"
 #include "platform/Startup.h"
-#include "platform/Teardown.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -71,9 +70,8 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
 {
     if (!FMainForm) {
         FMainForm = Form.get();
-        connect(FMainForm, &TForm::Closed, this, [] { QCoreApplication::quit(); });
         // Closing the main window ends the program, a failure's box or none.
-        CloseEvenWhenBlocked(FMainForm);
+        connect(FMainForm, &TForm::Closed, this, [] { QCoreApplication::quit(); });
     }
     FForms.push_back(std::move(Form));
 }
@@ -96,5 +94,5 @@ void TApplication::ShowException(const Exception& E)
     }
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), E.Message(), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowOver(box, FMainForm);
 }

@@ -142,6 +142,10 @@ void TForm::FocusWindowChanged(QWindow* Focus)
         FFocusWasElsewhere = true;
         return;
     }
+    // A failure's box holds the form, which then takes no focus; a compositor
+    // may give it all the same, which is no return: the box's dismissal is.
+    if (Focus->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
     if (std::exchange(FFocusWasElsewhere, false))
         Activate();
 }

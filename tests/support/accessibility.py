@@ -25,6 +25,14 @@ class SessionBus:
         # pyatspi finds the bus through the environment.
         os.environ.update(DISPLAY=session.name, DBUS_SESSION_BUS_ADDRESS=self.address,
                           XDG_RUNTIME_DIR=session.folder.name)
+        # As on a desktop, the accessibility bus is up before the program
+        # starts, and the root window names it.
+        subprocess.run(['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus',
+                        'org.a11y.Bus.GetAddress'], check=True, stdout=subprocess.DEVNULL)
+        from Xlib import Xatom
+        named = session.atom('AT_SPI_BUS')
+        waiting.wait_for('the accessibility bus named by the root window',
+                         lambda: session.root.get_full_property(named, Xatom.STRING))
 
     def __enter__(self):
         return self

@@ -3,40 +3,78 @@
 
 #include "Environment.h"
 #include "ProgramIdentity.h"
-#include "Scale.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <csignal>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <string>
-#include <utility>
+#include <system_error>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
 QtMessageHandler QtHandler = nullptr;
+// Once the main window has been drawn the start is over: what ends the
+// program from then on is no failed start.
+std::atomic<bool> Started = false;
 // The first platform plugin Qt tried, and whether it found it.
 QString FirstPlugin;
 bool FirstPluginFound = false;
 
 QString Environment(const char* Name) { return QString::fromLocal8Bit(qgetenv(Name)); }
 
-[[noreturn]] void Fail(const QString& Cause)
+[[noreturn]] void End(int Status, const QString& Cause)
 {
     std::fprintf(stderr, "%s: %s\n", ProgramName, Cause.toLocal8Bit().constData());
     std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
+    std::_Exit(Status);
 }
+
+[[noreturn]] void Fail(const QString& Cause) { End(EXIT_FAILURE, Cause); }
+
+// What the program reads in Qt's own messages to name a cause: Qt 6.4's
+// English texts. Should Qt word them otherwise, the startup_test rows beside
+// them fail (Qt's own line still comes; the program's names less).
+// "no such platform", "the first of two missing platforms", and "no Wayland
+// compositor" with the rows after it (where Qt found the plugin):
+const char* const TriedPlugin = R"re(^Could not (find|load) the Qt platform plugin "([^"]*)")re";
+// After the first three Qt ends the process itself; after the last it would
+// wait for ever.
+enum class Lost { Nothing, Wayland, X11 };
+constexpr struct {
+    const char* Start;
+    const char* Cause;  // %1: where the connection was
+    Lost Connection;
+} QtWords[] = {
+    // "a compositor that closes the connection"
+    {"The Wayland connection broke", "the Wayland compositor %1 closed the connection", Lost::Wayland},
+    // "a Wayland socket that is no socket"
+    {"The Wayland connection experienced a fatal error", "the connection to the Wayland compositor %1 failed",
+     Lost::Wayland},
+    // "the X display ends while the window is up"
+    {"The X11 connection broke", "the X display %1 closed the connection", Lost::X11},
+    // "a process limit of 1", "a process limit of 2"
+    {"QThread::start: Thread creation error", "Qt could not start a thread it needs", Lost::Nothing},
+};
 
 QString NamedBy(const QString& Plugin)
 {
@@ -84,10 +122,11 @@ QString CauseOfNoPlatform()
     return QStringLiteral("the platform plugin \"%1\"%2 could not be loaded").arg(FirstPlugin, NamedBy(FirstPlugin));
 }
 
-// Qt makes the Nth warning fatal when QT_FATAL_WARNINGS is N (any other
-// non-empty value counts as 1), and the same for criticals and
-// QT_FATAL_CRITICALS; it aborts once the handler has returned. Counting the
-// same way tells us beforehand, while our line can still follow its message.
+// Qt makes the Nth warning fatal when QT_FATAL_WARNINGS is N (base 0, so
+// "0x2" too; any other non-empty value counts as 1), and the same for
+// criticals and QT_FATAL_CRITICALS; it aborts once the handler has returned.
+// Counting the same way tells us beforehand, while our line can still
+// follow its message.
 int FatalCount(const char* Variable)
 {
     const QByteArray value = qgetenv(Variable);
@@ -104,24 +143,28 @@ bool CountDown(std::atomic<int>& Left)
     return left == 1;
 }
 
-void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
     QtHandler(Type, Context, Text);
-    static const QRegularExpression tried(
-        QStringLiteral(R"re(^Could not (find|load) the Qt platform plugin "([^"]*)")re"));
+    static const QRegularExpression tried(QString::fromLatin1(TriedPlugin));
     if (FirstPlugin.isEmpty() && qstrcmp(Context.category, "qt.qpa.plugin") == 0) {
         if (const QRegularExpressionMatch match = tried.match(Text); match.hasMatch()) {
             FirstPlugin = match.captured(2);
             FirstPluginFound = match.captured(1) == QLatin1String("load");
         }
     }
+    for (const auto& words : QtWords) {
+        if (!Text.startsWith(QLatin1String(words.Start)))
+            continue;
+        const QString place = words.Connection == Lost::Wayland ? WaylandPlace : Environment("DISPLAY");
+        // A connection lost once the window is up is the session ending it.
+        End(words.Connection != Lost::Nothing && Started ? EXIT_SUCCESS : EXIT_FAILURE,
+            QString::fromLatin1(words.Cause).replace(QLatin1String("%1"), place));
+    }
+    if (Started)
+        return;
     if (Type == QtFatalMsg)
         Fail(CauseOfNoPlatform());
-    // Qt's Wayland plugin ends the process with _exit(1) right after these.
-    if (Text.startsWith(QLatin1String("The Wayland connection broke")))
-        Fail(QStringLiteral("the Wayland compositor %1 closed the connection").arg(WaylandPlace));
-    if (Text.startsWith(QLatin1String("The Wayland connection experienced a fatal error")))
-        Fail(QStringLiteral("the connection to the Wayland compositor %1 failed").arg(WaylandPlace));
     static std::atomic<int> warnings = FatalCount("QT_FATAL_WARNINGS");
     static std::atomic<int> criticals = FatalCount("QT_FATAL_CRITICALS");
     if (Type == QtWarningMsg && CountDown(warnings))
@@ -131,44 +174,65 @@ void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, co
 }
 
 // A crash while Qt starts (Qt 6.4's xcb plugin crashes on a display that goes
-// away meanwhile) ends the start like any other failure, with our line last.
-constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-struct sigaction PreviousActions[std::size(CrashSignals)];
-char CrashLines[std::size(CrashSignals)][160];
-int CrashLineLengths[std::size(CrashSignals)];
+// away meanwhile; fontconfig on a small stack; GLib stops at a trap when it
+// runs out of descriptors) ends the start like any other failure, with our
+// line last. The handler runs on a stack of its own: the crash may be the
+// stack's end.
+constexpr int CrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
+// What ends the program from outside at any time (the session, a terminal,
+// a user) ends it as a close does, with a line naming it.
+constexpr struct {
+    int Signal;
+    const char* Name;
+} EndSignals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+constexpr std::size_t Crashes = std::size(CrashSignals);
+constexpr std::size_t Signals = Crashes + std::size(EndSignals);
+struct sigaction PreviousActions[Crashes];
+char SignalLines[Signals][160];
+int SignalLineLengths[Signals];
+char SignalStack[64 * 1024];
 
-void OnCrash(int Signal)
+int SignalAt(std::size_t I) { return I < Crashes ? CrashSignals[I] : EndSignals[I - Crashes].Signal; }
+
+void OnSignal(int Signal)
 {
-    for (std::size_t i = 0; i < std::size(CrashSignals); ++i)
-        if (CrashSignals[i] == Signal && write(STDERR_FILENO, CrashLines[i], CrashLineLengths[i]) < 0)
-            break;
-    _exit(EXIT_FAILURE);
+    std::size_t i = 0;
+    while (i < Signals && SignalAt(i) != Signal)
+        ++i;
+    if (i < Signals)
+        (void)!write(STDERR_FILENO, SignalLines[i], SignalLineLengths[i]);
+    _exit(i < Crashes ? EXIT_FAILURE : EXIT_SUCCESS);
 }
 
-void CatchCrashes()
+void CatchSignals()
 {
+    static const stack_t stack = {SignalStack, 0, sizeof SignalStack};
+    sigaltstack(&stack, nullptr);
+    signal(SIGPIPE, SIG_IGN);  // a closed pipe or display is noticed where it is written to
     struct sigaction action = {};
-    action.sa_handler = OnCrash;
-    action.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < std::size(CrashSignals); ++i) {
-        CrashLineLengths[i] = std::snprintf(CrashLines[i], sizeof CrashLines[i], "%s: Qt crashed while starting (%s)\n",
-                                            ProgramName, strsignal(CrashSignals[i]));
-        sigaction(CrashSignals[i], &action, &PreviousActions[i]);
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+    for (std::size_t i = 0; i < Signals; ++i) {
+        SignalLineLengths[i] =
+            i < Crashes ? std::snprintf(SignalLines[i], sizeof SignalLines[i], "%s: Qt crashed while starting (%s)\n",
+                                        ProgramName, strsignal(SignalAt(i)))
+                        : std::snprintf(SignalLines[i], sizeof SignalLines[i], "%s: ended by %s\n", ProgramName,
+                                        EndSignals[i - Crashes].Name);
+        sigaction(SignalAt(i), &action, i < Crashes ? &PreviousActions[i] : nullptr);
     }
 }
 
 void EndStart()
 {
-    if (!QtHandler)
+    if (Started.exchange(true))
         return;
-    for (std::size_t i = 0; i < std::size(CrashSignals); ++i)
+    for (std::size_t i = 0; i < Crashes; ++i)
         sigaction(CrashSignals[i], &PreviousActions[i], nullptr);
-    qInstallMessageHandler(std::exchange(QtHandler, nullptr));
 }
 
 // The start ends once the window's first expose has been handled, which is
-// when Qt paints it the first time: what goes wrong there, as on a display
-// of 256 colours, still ends the start. It ends at the latest with the window.
+// when Qt paints it the first time: what goes wrong there still ends the
+// start. It ends at the latest with the window.
 class FirstExpose : public QObject {
 public:
     using QObject::QObject;
@@ -182,6 +246,19 @@ public:
     }
 };
 
+// With no window manager to place it, the window goes where its description
+// puts it as far as the screen allows, its top-left corner on the screen.
+void PlaceOnScreen(QWidget& Window)
+{
+    const QScreen* screen = Window.screen();
+    if (!screen || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        !RootWindowProperty("_NET_SUPPORTING_WM_CHECK").isEmpty())
+        return;
+    const QRect room = screen->geometry();  // no frame around it either
+    Window.move(std::max(room.left(), std::min(Window.x(), room.right() + 1 - Window.width())),
+                std::max(room.top(), std::min(Window.y(), room.bottom() + 1 - Window.height())));
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> StartToolkit()
@@ -189,7 +266,7 @@ std::unique_ptr<QApplication> StartToolkit()
     EndStart();  // of a toolkit before this one that went before it showed a window
     HoldStandardDescriptors();
     SetAsideUnsoundScales();
-    StartNoSessionBus();
+    SetAsideSilentBuses();
     NoteWaylandPlace();
 
     // Qt takes the application's name, and the window's class, from the
@@ -197,11 +274,14 @@ std::unique_ptr<QApplication> StartToolkit()
     static std::string name = ProgramName;
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
-    QtHandler = qInstallMessageHandler(StartupMessageHandler);
-    CatchCrashes();
+    if (!QtHandler)
+        QtHandler = qInstallMessageHandler(MessageHandler);
+    Started = false;
+    CatchSignals();
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     if (QGuiApplication::screens().isEmpty())
         Fail(QStringLiteral("the platform \"%1\" came up with no screen").arg(QGuiApplication::platformName()));
+    SetAsideSilentDisplayBus();
     return toolkit;
 }
 
@@ -209,14 +289,45 @@ void ShowMainWindow(QWidget& Window)
 {
     if (const QString unsound = UnsoundScale(Window); !unsound.isEmpty())
         Fail(unsound);
+    // Qt (seen in 6.4) draws nothing on a display of 256 colours, only warnings.
+    if (const QScreen* screen = Window.screen(); screen && screen->depth() <= 8)
+        Fail(QStringLiteral("the display has %1-bit colour, which Qt cannot draw in").arg(screen->depth()));
+    PlaceOnScreen(Window);
     Window.show();
-    // A scale that leaves the window no size on the screen leaves it unmapped:
-    // the program would idle with nothing to see.
-    const QWindow* window = Window.windowHandle();
-    if (!Window.isVisible() || !window || !window->handle() || !std::isfinite(window->devicePixelRatio()) ||
-        window->devicePixelRatio() <= 0 || window->width() <= 0 || window->height() <= 0)
-        Fail(QStringLiteral("the main window cannot be shown: the platform \"%1\" gave it no place on the screen")
-                 .arg(QGuiApplication::platformName()));
     if (QtHandler)  // else the toolkit was brought up by someone else
         Window.windowHandle()->installEventFilter(new FirstExpose(Window.windowHandle()));
+}
+
+void EndToolkit(std::unique_ptr<QApplication> Toolkit)
+{
+    if (!Toolkit)
+        return;
+    constexpr auto Deadline = std::chrono::milliseconds(500);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watch;
+    try {
+        watch = std::thread([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (ended.wait_for(lock, Deadline, [&] { return done; }))
+                return;
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_do_leak_check();
+#endif
+            std::fflush(nullptr);
+            _exit(EXIT_SUCCESS);
+        });
+    } catch (const std::system_error&) {
+        // No thread to watch the teardown with: the process ends before it.
+        std::fflush(nullptr);
+        _exit(EXIT_SUCCESS);
+    }
+    Toolkit.reset();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watch.join();
 }
