@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Takes docs/screenshot.png: the real window on its own X server after a few
-moves. Needs a build (./dev play or ./dev test), Xvfb, python3-xlib and
-imagemagick.
+"""Takes docs/screenshot.png: the real window on its own X server after a
+game played in a pattern, which the prediction learns and the random guess
+cannot, with the pointer off the window. Needs a build (./dev play or ./dev
+test), Xvfb, python3-xlib and imagemagick.
 
     scripts/screenshot.py [PROGRAM [OUT.png]]"""
 
@@ -16,8 +17,9 @@ sys.path.insert(0, os.path.join(TOP, 'tests', 'support'))
 import design  # noqa: E402
 from xsession import Session  # noqa: E402
 
-# P, LK, HK, P, LK, HK, P, LK: a pattern the table soon picks up.
-MOVES = 'P', 'LK', 'HK', 'P', 'LK', 'HK', 'P', 'LK'
+# P, LK, HK five times over: the prediction is right 12 times in 15, the
+# random guess 7 times.
+MOVES = ('P', 'LK', 'HK') * 5
 
 
 def main():
