@@ -22,7 +22,7 @@ id=$(basename "$entry" .desktop)
 [[ $id =~ ^[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*){2,}$ ]] || fail "$id is no reverse-DNS name"
 
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
-# Valid, with no note beyond the two the README lists: the id's capitals, and
+# Valid, with no note beyond the two CONTRIBUTING.md lists: the id's capitals, and
 # <developer>, which Debian 12's appstream predates.
 notes=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo") || fail "appstreamcli rejects $metainfo: $notes"
 unexpected=$(grep -E '^[EWIP]: ' <<<"$notes" | grep -vE '^(P: [^ ]+ cid-contains-uppercase-letter|I: [^ ]+ unknown-tag developer)$' || true)

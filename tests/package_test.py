@@ -72,6 +72,30 @@ def check_depends(deb, depends):
         fail('qt6-wayland holds no Wayland platform plugin')
 
 
+def check_see_also(page, depends):
+    """Every page the manual page refers to is there wherever the package is
+    installed: held by a package that its dependencies bring."""
+    with gzip.open(page, 'rt') as f:
+        text = f.read()
+    see_also = text[text.index('.SH "SEE ALSO"') if '.SH "SEE ALSO"' in text else text.index('.SH SEE ALSO'):]
+    pages = re.findall(r'^\.BR ([A-Za-z0-9_.\\-]+) \(([1-9])\)', see_also, re.M)
+    if not pages:
+        fail('the manual page refers to no other page')
+    first = [re.match(r'[a-z0-9.+-]+', d.split('|')[0].strip()).group() for d in depends]
+    tree = subprocess.run(['apt-cache', 'depends', '--recurse', '--no-recommends', '--no-suggests', '--no-conflicts',
+                           '--no-breaks', '--no-replaces', '--no-enhances', *first],
+                          check=True, capture_output=True, text=True).stdout
+    brought = {line for line in tree.splitlines() if re.fullmatch(r'[a-z0-9.+-]+(:[a-z0-9]+)?', line)}
+    for name, section in pages:
+        name = name.replace('\\-', '-')
+        path = f'/usr/share/man/man{section}/{name}.{section}.gz'
+        owner = subprocess.run(['dpkg-query', '-S', path], capture_output=True, text=True)
+        package = owner.stdout.split(':')[0]
+        if owner.returncode != 0 or package not in brought:
+            fail(f'{name}({section}) is in no package that the dependencies bring: {owner.stdout or owner.stderr}')
+        print(f'{name}({section}): in {package}')
+
+
 def main():
     build, cpack = sys.argv[1:3]
     with tempfile.TemporaryDirectory() as work:
@@ -101,7 +125,7 @@ def main():
             fail(f'the package is {fields}')
 
         # Pedantic and informational tags are shown, not failed on; the
-        # README lists any that remain.
+        # CONTRIBUTING.md lists any that remain.
         if shutil.which('lintian'):
             lint = subprocess.run(['lintian', '--display-info', '--display-experimental', '--pedantic',
                                    '--fail-on', 'error,warning', deb], capture_output=True, text=True)
@@ -120,6 +144,7 @@ def main():
         for document in ('share/man/man6/movepredictor.6.gz', 'share/doc/movepredictor/copyright'):
             if not os.path.isfile(os.path.join(usr, document)):
                 fail(f'the package holds no usr/{document}')
+        check_see_also(os.path.join(usr, 'share/man/man6/movepredictor.6.gz'), depends)
         with gzip.open(os.path.join(usr, 'share/doc/movepredictor/changelog.gz'), 'rt') as f:
             newest = re.match(r'movepredictor \(([^)]+)\)', f.readline())
         if not newest or newest.group(1) != field(deb, 'Version'):

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The install for one user as the README gives it, and its uninstall, with
+"""The install for one user as CONTRIBUTING.md gives it, and its uninstall, with
 the folder names people have. The sources are copied into a folder whose name
 holds a space, non-ASCII letters, a quote, brackets, a tab and the shell's
 signs, built there once, and installed into one prefix after
@@ -195,7 +195,7 @@ def decoys_for(prefix, build, installed):
 
 
 def install_and_uninstall(cmake, source, build, prefix, case):
-    """The README's install into prefix, read as menus read it, and its
+    """The install of CONTRIBUTING.md into prefix, read as menus read it, and its
     uninstall, with decoys around it."""
     quiet = {'cwd': source, 'capture_output': True}
     installing = subprocess.run([cmake, '--install', 'build-user', '--prefix', prefix, '--strip'], **quiet)
@@ -252,7 +252,7 @@ def refused_prefix(cmake, source, below, name, reason):
 
 
 def refused_source(cmake, top, folder, said):
-    """Configuring as the README does in a source folder CMake cannot build
+    """Configuring as CONTRIBUTING.md does in a source folder CMake cannot build
     in: refused with a message, and no build folder made."""
     source = os.path.join(top, 'refused', folder)
     os.makedirs(source)
@@ -308,6 +308,12 @@ def main():
                                           text=True).stdout
                 check('not stripped' not in described and '.symtab' not in sections and '.debug_info' not in sections,
                       f'the installed program is not stripped: {described}')
+                # man finds the manual page by the program's folder on the PATH.
+                looked_up = dict(os.environ, PATH=os.path.join(prefix, 'bin') + ':/usr/bin:/bin')
+                looked_up.pop('MANPATH', None)
+                page = subprocess.run(['man', '-w', PROGRAM], env=looked_up, capture_output=True, text=True).stdout
+                check(page.strip().startswith(os.path.join(prefix, 'share', 'man', 'man6', PROGRAM + '.6')),
+                      f'with {prefix}/bin on the PATH, man finds {page.strip()!r}')
             install_and_uninstall(cmake, source, build, prefix, f'prefix {name!r}')
         for i, (name, reason) in enumerate(REFUSED_PREFIXES):
             below = os.path.join(work, 'refused-prefixes', str(i))
