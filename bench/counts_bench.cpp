@@ -130,6 +130,9 @@ int main(int argc, char* argv[])
         Fail("cannot make a temporary folder");
     const std::string dir = folder;
     setenv("XDG_RUNTIME_DIR", folder, 1);
+    // Qt seeds its hash tables afresh each run, which alone moves a start-up
+    // by some 0.25 million instructions; with one seed a count repeats.
+    setenv("QT_HASH_SEED", "0", 1);
 
     const std::string n = std::to_string(clicks);
     std::vector<Run> runs = {
