@@ -110,6 +110,11 @@ def play(session, exe, managed, fails, dismissal):
              f'dismissed by {dismissal}')
     button = design.button_centres()['LK']
     board = Board(session, exe)
+    if managed:
+        # A click in the moment the window manager takes the new window over
+        # can be lost (seen about once in fifty starts under load); a player
+        # clicks once the window has come up, with the focus.
+        wait_for('the window with the focus', lambda: session.x.get_input_focus().focus == board.window)
     check(board.wait_for((0, 0)) == (0, 0), f'{where}: the board did not start afresh')
     for _ in range(4):
         session.click(board.window, *button)
