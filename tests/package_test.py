@@ -178,7 +178,7 @@ def main():
             icon = window.get_full_property(session.atom('_NET_WM_ICON'), Xatom.CARDINAL)
             if not icon or list(icon.value[:2]) != [32, 32] or 0xFFFF0000 not in icon.value[2:]:
                 fail('the window has no 32 x 32 icon of the red glove')
-            shot = session.screenshot(window, 'packaged')
+            session.screenshot(window, 'packaged')  # once it has painted and holds still
             _, _, width, height = session.geometry(window)
             if (width, height) != design.CLIENT_SIZE:
                 fail(f'the window is {width} x {height}')
