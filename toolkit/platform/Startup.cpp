@@ -34,8 +34,11 @@ namespace {
 
 QtMessageHandler QtHandler = nullptr;
 // Once the main window has been drawn the start is over: what ends the
-// program from then on is no failed start.
+// program from then on is no failed start. A lost connection is the session
+// ending the program from the moment the window is asked for, before anyone
+// can see it.
 std::atomic<bool> Started = false;
+std::atomic<bool> Shown = false;
 // The first platform plugin Qt tried, and whether it found it.
 QString FirstPlugin;
 bool FirstPluginFound = false;
@@ -145,6 +148,18 @@ bool CountDown(std::atomic<int>& Left)
 
 void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
+    for (const auto& words : QtWords) {
+        if (!Text.startsWith(QLatin1String(words.Start)))
+            continue;
+        // More than one of Qt's threads may meet the lost connection: the
+        // first tells of it and ends the process while the others wait.
+        static std::mutex ending;
+        const std::lock_guard<std::mutex> first(ending);
+        QtHandler(Type, Context, Text);
+        const QString place = words.Connection == Lost::Wayland ? WaylandPlace : Environment("DISPLAY");
+        End(words.Connection != Lost::Nothing && Shown ? EXIT_SUCCESS : EXIT_FAILURE,
+            QString::fromLatin1(words.Cause).replace(QLatin1String("%1"), place));
+    }
     QtHandler(Type, Context, Text);
     static const QRegularExpression tried(QString::fromLatin1(TriedPlugin));
     if (FirstPlugin.isEmpty() && qstrcmp(Context.category, "qt.qpa.plugin") == 0) {
@@ -152,14 +167,6 @@ void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QSt
             FirstPlugin = match.captured(2);
             FirstPluginFound = match.captured(1) == QLatin1String("load");
         }
-    }
-    for (const auto& words : QtWords) {
-        if (!Text.startsWith(QLatin1String(words.Start)))
-            continue;
-        const QString place = words.Connection == Lost::Wayland ? WaylandPlace : Environment("DISPLAY");
-        // A connection lost once the window is up is the session ending it.
-        End(words.Connection != Lost::Nothing && Started ? EXIT_SUCCESS : EXIT_FAILURE,
-            QString::fromLatin1(words.Cause).replace(QLatin1String("%1"), place));
     }
     if (Started)
         return;
@@ -276,7 +283,7 @@ std::unique_ptr<QApplication> StartToolkit()
     static char* argv[] = {name.data(), nullptr};
     if (!QtHandler)
         QtHandler = qInstallMessageHandler(MessageHandler);
-    Started = false;
+    Started = Shown = false;
     CatchSignals();
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     if (QGuiApplication::screens().isEmpty())
@@ -293,6 +300,7 @@ void ShowMainWindow(QWidget& Window)
     if (const QScreen* screen = Window.screen(); screen && screen->depth() <= 8)
         Fail(QStringLiteral("the display has %1-bit colour, which Qt cannot draw in").arg(screen->depth()));
     PlaceOnScreen(Window);
+    Shown = true;
     Window.show();
     if (QtHandler)  // else the toolkit was brought up by someone else
         Window.windowHandle()->installEventFilter(new FirstExpose(Window.windowHandle()));

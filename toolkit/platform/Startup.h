@@ -20,8 +20,8 @@ class QWidget;
 // line of ours on stderr naming the cause, whether Qt stops at a fatal
 // message (one that QT_FATAL_WARNINGS or QT_FATAL_CRITICALS makes fatal
 // among them), loses its display, cannot start a thread, or crashes. Once
-// the window is up, a lost display or compositor, SIGTERM, SIGHUP or SIGINT
-// ends the program with status 0 and a line naming it.
+// the window is shown, a lost display or compositor, SIGTERM, SIGHUP or
+// SIGINT ends the program with status 0 and a line naming it.
 //
 // Before Qt starts, closed standard descriptors are opened on /dev/null, and
 // a scale or a bus beyond reason is set aside (Environment.h).
