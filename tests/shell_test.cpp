@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -280,7 +282,7 @@ TEST(ExceptionDisplay, TheBoxHoldsTheMainWindowButNotItsClose)
 }
 
 // What never lets go: Qt's Wayland plugin has been seen to wait for ever for
-// its event thread as the application object goes.
+// its event thread as the application object goes, and to fail an assertion.
 struct Forever : QObject {
     using QObject::QObject;
     ~Forever() override
@@ -290,28 +292,56 @@ struct Forever : QObject {
     }
 };
 
-[[noreturn]] void TakeDownForever()
+struct Crashing : QObject {
+    using QObject::QObject;
+    ~Crashing() override { std::abort(); }
+};
+
+// Takes down a toolkit that holds a Last, once it has said on stderr when
+// the teardown began.
+template <class Last>
+[[noreturn]] void TakeDown()
 {
     static int argc = 1;
     static char name[] = "teardown";
     static char* argv[] = {name, nullptr};
     auto toolkit = std::make_unique<QApplication>(argc, argv);
-    new Forever(toolkit.get());
+    new Last(toolkit.get());
+    std::fprintf(stderr, "teardown at %lld\n",
+                 static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
     EndToolkit(std::move(toolkit));
     std::exit(3);
 }
 
+// Reads when the teardown began from what the process said.
+class TeardownBegan : public testing::MatcherInterface<const std::string&> {
+public:
+    explicit TeardownBegan(long long& At) : FAt(At) {}
+    bool MatchAndExplain(const std::string& Said, testing::MatchResultListener*) const override
+    {
+        const std::size_t at = Said.find("teardown at ");
+        return at != std::string::npos && std::sscanf(Said.c_str() + at, "teardown at %lld", &FAt) == 1;
+    }
+    void DescribeTo(std::ostream* Out) const override { *Out << "says when the teardown began"; }
+
+private:
+    long long& FAt;
+};
+
 // Taking Qt down that would never be over ends the process once the bound
 // has passed, with status 0: not before it, and not long after it even on
-// a busy machine.
-TEST(Teardown, AToolkitThatNeverGoesEndsTheProcessWithStatusZero)
+// a busy machine. One that crashes ends it with status 0 too.
+TEST(Teardown, AToolkitThatNeverGoesOrCrashesEndsTheProcessWithStatusZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EXIT(TakeDownForever(), testing::ExitedWithCode(0), "");
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    long long began = 0;
+    const testing::Matcher<const std::string&> stamp(new TeardownBegan(began));
+    EXPECT_EXIT(TakeDown<Forever>(), testing::ExitedWithCode(0), stamp);
+    const std::chrono::duration<double> took =
+        std::chrono::steady_clock::now() - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(began));
     EXPECT_GE(took.count(), 0.5);
-    EXPECT_LT(took.count(), 10);
+    EXPECT_LT(took.count(), 2);
+    EXPECT_EXIT(TakeDown<Crashing>(), testing::ExitedWithCode(0), stamp);
 }
 
 }  // namespace

@@ -322,9 +322,11 @@ class Fixtures:
                       'stopped': self.daemon('unix:path=' + os.path.join(self.runtime, 'stopped-bus'), stop=True)}
 
     def daemon(self, address, stop=False):
-        """A session bus of its own at address; where it listens."""
+        """A session bus of its own at address; where it listens. In a
+        process group of its own: the system continues a stopped process
+        whose group is orphaned, as when what started this script ends."""
         bus = subprocess.Popen(['dbus-daemon', '--session', '--nofork', '--print-address=1', '--address=' + address],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, process_group=0)
         self.daemons.append(bus)
         if not bus.stdout.readline():
             raise RuntimeError(f'dbus-daemon did not start at {address}')

@@ -310,6 +310,13 @@ void EndToolkit(std::unique_ptr<QApplication> Toolkit)
 {
     if (!Toolkit)
         return;
+    // Qt 6.4's Wayland plugin was also seen to fail an assertion of
+    // libwayland's as it went: the window is gone, and a crash from here on
+    // ends the process as the close would have.
+    struct sigaction ending = {};
+    ending.sa_handler = [](int) { _exit(EXIT_SUCCESS); };
+    for (const int signal : CrashSignals)
+        sigaction(signal, &ending, nullptr);
     constexpr auto Deadline = std::chrono::milliseconds(500);
     std::mutex mutex;
     std::condition_variable ended;

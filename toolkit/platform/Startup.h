@@ -38,4 +38,5 @@ void ShowMainWindow(QWidget& Window);
 // forever for its event thread, stuck in a read that never completes), the
 // process ends there with status 0, once what it does at exit is done:
 // standard output and error flushed and, in a sanitizer build, the leak check.
+// A crash from here on ends the process with status 0 too.
 void EndToolkit(std::unique_ptr<QApplication> Toolkit);
