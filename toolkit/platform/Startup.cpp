@@ -11,6 +11,8 @@
 #include <QWindow>
 
 #include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,10 +47,28 @@ bool FirstPluginFound = false;
 
 QString Environment(const char* Name) { return QString::fromLocal8Bit(qgetenv(Name)); }
 
+// The thread that ends the process: the first that comes to end it (more
+// than one of Qt's may meet a lost connection, or crash at it). Any other
+// waits a while for it, so that the first one's line stays the last; only a
+// while, for the first may wait on a lock the other holds. Signal-safe.
+std::atomic<long> Ending = 0;
+
+void Claim()
+{
+    long first = 0;
+    if (const long me = syscall(SYS_gettid); Ending.compare_exchange_strong(first, me) || first == me)
+        return;
+    for (int ticks = 0; ticks < 200; ++ticks) {
+        const timespec tick = {0, 10'000'000};
+        nanosleep(&tick, nullptr);
+    }
+}
+
 [[noreturn]] void End(int Status, const QString& Cause)
 {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, Cause.toLocal8Bit().constData());
-    std::fflush(stderr);
+    const QByteArray line = ProgramName + (": " + Cause.toLocal8Bit()) + '\n';
+    Claim();
+    (void)!write(STDERR_FILENO, line.constData(), line.size());
     std::_Exit(Status);
 }
 
@@ -151,10 +171,7 @@ void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QSt
     for (const auto& words : QtWords) {
         if (!Text.startsWith(QLatin1String(words.Start)))
             continue;
-        // More than one of Qt's threads may meet the lost connection: the
-        // first tells of it and ends the process while the others wait.
-        static std::mutex ending;
-        const std::lock_guard<std::mutex> first(ending);
+        Claim();  // before Qt's line, which is then the last but ours
         QtHandler(Type, Context, Text);
         const QString place = words.Connection == Lost::Wayland ? WaylandPlace : Environment("DISPLAY");
         End(words.Connection != Lost::Nothing && Shown ? EXIT_SUCCESS : EXIT_FAILURE,
@@ -206,6 +223,7 @@ void OnSignal(int Signal)
     std::size_t i = 0;
     while (i < Signals && SignalAt(i) != Signal)
         ++i;
+    Claim();
     if (i < Signals)
         (void)!write(STDERR_FILENO, SignalLines[i], SignalLineLengths[i]);
     _exit(i < Crashes ? EXIT_FAILURE : EXIT_SUCCESS);
