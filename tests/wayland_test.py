@@ -106,7 +106,8 @@ class Toplevel:
 class XdgSurface:
     def __init__(self, surface):
         self.surface = surface  # its wl_surface's id
-        self.acked = False  # the program acked a configure
+        self.configured = False  # the compositor sent a configure
+        self.acked = False  # the program acked it
         self.buffer = 0  # the buffer attached last
         self.drawn = False  # committed with a buffer
 
@@ -153,7 +154,9 @@ class Relay:
             self.surfaces[sender].drawn = True
 
     def event(self, sender, opcode, body):
-        if sender == 1 and opcode == 1:  # wl_display.delete_id
+        if sender in self.xdg_surfaces and opcode == 0:  # xdg_surface.configure
+            self.xdg_surfaces[sender].configured = True
+        elif sender == 1 and opcode == 1:  # wl_display.delete_id
             (gone,) = struct.unpack_from('=I', body)
             for table in (self.xdg_surfaces, self.surfaces, self.live):
                 table.pop(gone, None)
@@ -238,21 +241,25 @@ def play(program, runtime, env, app_id, name='wayland-relay'):
         played.end()
 
 
-def compositor_gone(program, runtime, env, name='relay-gone'):
-    """The compositor goes away while the window is up, as when the session
-    ends: the program ends with status 0 and a line naming the compositor.
-    Its line, to be held to the manual page's."""
+def compositor_gone(program, runtime, env, once):
+    """The compositor goes away once the window is configured, or drawn too,
+    as when the session ends: the program ends with status 0 and a line
+    naming the compositor."""
+    name = f'relay-gone-{once}'
     played = Played(program, runtime, env, name)
+    relay = played.relay
     try:
-        played.pump_until('toplevel configured and drawn', played.relay.mapped)
+        played.pump_until(f'toplevel {once}', {'configured': lambda: any(t.surface.configured for t in relay.toplevels),
+                                                'drawn': relay.mapped}[once])
         for stream in (played.relay.up, played.relay.down):
             stream.source.close()
         status = ended(played.app, 'its compositor went away')
         played.log.seek(0)
         lines = played.log.read().splitlines()
         want = f'movepredictor: the Wayland compositor at {name} closed the connection'
-        check(status == 0, f'the compositor gone: status {status}, not 0')
-        check(lines[-1:] == [want], f'the compositor gone: the last line is {lines[-1:]}, not {want!r}')
+        check(status == 0, f'the compositor gone once the window was {once}: status {status}, not 0')
+        check(lines[-1:] == [want], f'the compositor gone once the window was {once}: the last line is {lines[-1:]}, '
+              f'not {want!r}')
     finally:
         played.end()
 
@@ -334,8 +341,9 @@ def main():
                     check(False, f'side by side, round {round + 1}: {failure}')
             print(f'{ROUNDS} rounds of {SIDE_BY_SIDE} closes side by side; the slowest end took '
                   f'{max(times):.2f} s after the close')
-            compositor_gone(program, runtime, env)
-            print('the compositor gone while the window was up: status 0, and the line naming it')
+            for once in ('configured', 'drawn'):
+                compositor_gone(program, runtime, env, once)
+            print('the compositor gone once the window was configured, and once drawn: status 0, and the line naming it')
             close_behind_box(board, runtime, env)
             print("a failure's box closed by its close, the program ended by its window's close behind a box")
             check(weston.poll() is None, 'weston ended while the programs ran')
