@@ -338,7 +338,8 @@ TEST(Teardown, AToolkitThatNeverGoesOrCrashesEndsTheProcessWithStatusZero)
     const testing::Matcher<const std::string&> stamp(new TeardownBegan(began));
     EXPECT_EXIT(TakeDown<Forever>(), testing::ExitedWithCode(0), stamp);
     const std::chrono::duration<double> took =
-        std::chrono::steady_clock::now() - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(began));
+        std::chrono::steady_clock::now() -
+        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(began));
     EXPECT_GE(took.count(), 0.5);
     EXPECT_LT(took.count(), 2);
     EXPECT_EXIT(TakeDown<Crashing>(), testing::ExitedWithCode(0), stamp);

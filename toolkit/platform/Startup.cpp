@@ -58,10 +58,8 @@ void Claim()
     long first = 0;
     if (const long me = syscall(SYS_gettid); Ending.compare_exchange_strong(first, me) || first == me)
         return;
-    for (int ticks = 0; ticks < 200; ++ticks) {
-        const timespec tick = {0, 10'000'000};
-        nanosleep(&tick, nullptr);
-    }
+    const timespec wait = {2, 0};
+    nanosleep(&wait, nullptr);
 }
 
 [[noreturn]] void End(int Status, const QString& Cause)
