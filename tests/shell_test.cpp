@@ -313,6 +313,17 @@ template <class Last>
     std::exit(3);
 }
 
+// The window system asks the main window to close, and Qt crashes as it goes.
+[[noreturn]] void CloseThenCrash()
+{
+    const auto toolkit = StartToolkit();
+    QWidget window;
+    ShowMainWindow(window);
+    QWindowSystemInterface::handleCloseEvent(window.windowHandle());
+    QWindowSystemInterface::flushWindowSystemEvents();
+    std::abort();
+}
+
 // Reads when the teardown began from what the process said.
 class TeardownBegan : public testing::MatcherInterface<const std::string&> {
 public:
@@ -330,7 +341,8 @@ private:
 
 // Taking Qt down that would never be over ends the process once the bound
 // has passed, with status 0: not before it, and not long after it even on
-// a busy machine. One that crashes ends it with status 0 too.
+// a busy machine. One that crashes ends it with status 0 too, as does a
+// crash once the window system has asked the window to close.
 TEST(Teardown, AToolkitThatNeverGoesOrCrashesEndsTheProcessWithStatusZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -343,6 +355,7 @@ TEST(Teardown, AToolkitThatNeverGoesOrCrashesEndsTheProcessWithStatusZero)
     EXPECT_GE(took.count(), 0.5);
     EXPECT_LT(took.count(), 2);
     EXPECT_EXIT(TakeDown<Crashing>(), testing::ExitedWithCode(0), stamp);
+    EXPECT_EXIT(CloseThenCrash(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -253,18 +253,32 @@ void EndStart()
         sigaction(CrashSignals[i], &PreviousActions[i], nullptr);
 }
 
+// Once the window system has asked the window to close, a crash ends the
+// process as the close would have: Qt 6.4's Wayland plugin was seen to fail
+// an assertion of libwayland's as the window and Qt went.
+void CrashesEndAsTheClose()
+{
+    EndStart();
+    struct sigaction ending = {};
+    ending.sa_handler = [](int) { _exit(EXIT_SUCCESS); };
+    for (const int signal : CrashSignals)
+        sigaction(signal, &ending, nullptr);
+}
+
 // The start ends once the window's first expose has been handled, which is
 // when Qt paints it the first time: what goes wrong there still ends the
 // start. It ends at the latest with the window.
-class FirstExpose : public QObject {
+class WindowWatch : public QObject {
 public:
     using QObject::QObject;
-    ~FirstExpose() override { EndStart(); }
+    ~WindowWatch() override { EndStart(); }
 
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed())
-            deleteLater();
+            QMetaObject::invokeMethod(this, &EndStart, Qt::QueuedConnection);
+        else if (Event->type() == QEvent::Close)
+            CrashesEndAsTheClose();
         return false;
     }
 };
@@ -319,20 +333,14 @@ void ShowMainWindow(QWidget& Window)
     Shown = true;
     Window.show();
     if (QtHandler)  // else the toolkit was brought up by someone else
-        Window.windowHandle()->installEventFilter(new FirstExpose(Window.windowHandle()));
+        Window.windowHandle()->installEventFilter(new WindowWatch(Window.windowHandle()));
 }
 
 void EndToolkit(std::unique_ptr<QApplication> Toolkit)
 {
     if (!Toolkit)
         return;
-    // Qt 6.4's Wayland plugin was also seen to fail an assertion of
-    // libwayland's as it went: the window is gone, and a crash from here on
-    // ends the process as the close would have.
-    struct sigaction ending = {};
-    ending.sa_handler = [](int) { _exit(EXIT_SUCCESS); };
-    for (const int signal : CrashSignals)
-        sigaction(signal, &ending, nullptr);
+    CrashesEndAsTheClose();
     constexpr auto Deadline = std::chrono::milliseconds(500);
     std::mutex mutex;
     std::condition_variable ended;
