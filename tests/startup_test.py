@@ -234,6 +234,8 @@ CASES = [
     without_bus('the runtime folder\'s bus that does not answer',
                 {'DBUS_SESSION_BUS_ADDRESS': UNSET, 'XDG_RUNTIME_DIR': '{runtime}/silent runtime'},
                 'the session bus', 'unix:path={runtime}/silent%20runtime/bus'),
+    Case('a session bus that answers, one that does not in the runtime folder',
+         {'DBUS_SESSION_BUS_ADDRESS': 'unix:path={live}', 'XDG_RUNTIME_DIR': '{runtime}/silent runtime'}, comes_up=True),
     *([Case('the runtime folder\'s bus, another user\'s',
             {'DBUS_SESSION_BUS_ADDRESS': UNSET, 'XDG_RUNTIME_DIR': '{runtime}/foreign-runtime'}, comes_up=True)]
       if ROOT else []),
