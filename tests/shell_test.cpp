@@ -265,6 +265,13 @@ TEST(ExceptionDisplay, TheBoxHoldsTheMainWindowButNotItsClose)
         // Given the focus anyway, the window is not activated (no reset).
         MainWindow::Focus(form->windowHandle());
         EXPECT_EQ(form->Predictor.MovesPlayed(), 2) << "the held window was activated";
+        // Nor does a key that reaches it, as a compositor that gave it the
+        // focus would send one, press its focused button.
+        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent(form->windowHandle(), type, Qt::Key_Space, Qt::NoModifier,
+                                                   QStringLiteral(" "));
+        QWindowSystemInterface::flushWindowSystemEvents();
+        EXPECT_EQ(form->Predictor.MovesPlayed(), 2) << "a key on the held window was played";
         QWindowSystemInterface::handleCloseEvent(form->windowHandle());
         QWindowSystemInterface::flushWindowSystemEvents();
         closed = !form->isVisible();
