@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -263,6 +265,13 @@ TEST(ExceptionDisplay, TheBoxHoldsTheMainWindowButNotItsClose)
         // Given the focus anyway, the window is not activated (no reset).
         MainWindow::Focus(form->windowHandle());
         EXPECT_EQ(form->Predictor.MovesPlayed(), 2) << "the held window was activated";
+        // Nor does a key that reaches it, as a compositor that gave it the
+        // focus would send one, press its focused button.
+        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent(form->windowHandle(), type, Qt::Key_Space, Qt::NoModifier,
+                                                   QStringLiteral(" "));
+        QWindowSystemInterface::flushWindowSystemEvents();
+        EXPECT_EQ(form->Predictor.MovesPlayed(), 2) << "a key on the held window was played";
         QWindowSystemInterface::handleCloseEvent(form->windowHandle());
         QWindowSystemInterface::flushWindowSystemEvents();
         closed = !form->isVisible();
@@ -280,7 +289,7 @@ TEST(ExceptionDisplay, TheBoxHoldsTheMainWindowButNotItsClose)
 }
 
 // What never lets go: Qt's Wayland plugin has been seen to wait for ever for
-// its event thread as the application object goes.
+// its event thread as the application object goes, and to fail an assertion.
 struct Forever : QObject {
     using QObject::QObject;
     ~Forever() override
@@ -290,28 +299,70 @@ struct Forever : QObject {
     }
 };
 
-[[noreturn]] void TakeDownForever()
+struct Crashing : QObject {
+    using QObject::QObject;
+    ~Crashing() override { std::abort(); }
+};
+
+// Takes down a toolkit that holds a Last, once it has said on stderr when
+// the teardown began.
+template <class Last>
+[[noreturn]] void TakeDown()
 {
     static int argc = 1;
     static char name[] = "teardown";
     static char* argv[] = {name, nullptr};
     auto toolkit = std::make_unique<QApplication>(argc, argv);
-    new Forever(toolkit.get());
+    new Last(toolkit.get());
+    std::fprintf(stderr, "teardown at %lld\n",
+                 static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
     EndToolkit(std::move(toolkit));
     std::exit(3);
 }
 
+// The window system asks the main window to close, and Qt crashes as it goes.
+[[noreturn]] void CloseThenCrash()
+{
+    const auto toolkit = StartToolkit();
+    QWidget window;
+    ShowMainWindow(window);
+    QWindowSystemInterface::handleCloseEvent(window.windowHandle());
+    QWindowSystemInterface::flushWindowSystemEvents();
+    std::abort();
+}
+
+// Reads when the teardown began from what the process said.
+class TeardownBegan : public testing::MatcherInterface<const std::string&> {
+public:
+    explicit TeardownBegan(long long& At) : FAt(At) {}
+    bool MatchAndExplain(const std::string& Said, testing::MatchResultListener*) const override
+    {
+        const std::size_t at = Said.find("teardown at ");
+        return at != std::string::npos && std::sscanf(Said.c_str() + at, "teardown at %lld", &FAt) == 1;
+    }
+    void DescribeTo(std::ostream* Out) const override { *Out << "says when the teardown began"; }
+
+private:
+    long long& FAt;
+};
+
 // Taking Qt down that would never be over ends the process once the bound
 // has passed, with status 0: not before it, and not long after it even on
-// a busy machine.
-TEST(Teardown, AToolkitThatNeverGoesEndsTheProcessWithStatusZero)
+// a busy machine. One that crashes ends it with status 0 too, as does a
+// crash once the window system has asked the window to close.
+TEST(Teardown, AToolkitThatNeverGoesOrCrashesEndsTheProcessWithStatusZero)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EXIT(TakeDownForever(), testing::ExitedWithCode(0), "");
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    long long began = 0;
+    const testing::Matcher<const std::string&> stamp(new TeardownBegan(began));
+    EXPECT_EXIT(TakeDown<Forever>(), testing::ExitedWithCode(0), stamp);
+    const std::chrono::duration<double> took =
+        std::chrono::steady_clock::now() -
+        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(began));
     EXPECT_GE(took.count(), 0.5);
-    EXPECT_LT(took.count(), 10);
+    EXPECT_LT(took.count(), 2);
+    EXPECT_EXIT(TakeDown<Crashing>(), testing::ExitedWithCode(0), stamp);
+    EXPECT_EXIT(CloseThenCrash(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

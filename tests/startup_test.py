@@ -187,7 +187,8 @@ CASES = [
       ('9', '100', '0.499', '2;0', '1e-310', 'X-1=abc', 'screen=0.25', 'screen=2;X-1=9')],
     # Qt names the one screen of Xvfb "screen".
     *[Case(f'QT_SCREEN_SCALE_FACTORS={value}', {'QT_SCREEN_SCALE_FACTORS': value}, comes_up=True, scale=scale)
-      for value, scale in (('2', 2), ('screen=2', 2), ('screen=2;X-1=0.5', 2), ('X-1=8', 1), ('0.5;2', 0.5))],
+      for value, scale in (('2', 2), ('8', 8), ('screen=2', 2), ('screen=0.5', 0.5), ('screen=2;X-1=0.5', 2),
+                           ('X-1=8', 1), ('0.5;2', 0.5), ('screen=2;', 2))],
     *[set_aside('QT_FONT_DPI', value, "the screen's own", 'a font DPI is at least 48 and at most 768, scale 0.5 to 8')
       for value in ('100000', '769', '47', '-96')],
     *[Case(f'QT_FONT_DPI={value}', {'QT_FONT_DPI': value}, comes_up=True, scale=scale)
@@ -197,6 +198,8 @@ CASES = [
     too_large('two scales, sound apart, too small together',
               {'QT_SCALE_FACTOR': '0.5', 'QT_SCREEN_SCALE_FACTORS': 'screen=0.5'},
               0.25, 'QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS'),
+    too_large('a scale and a font DPI, sound apart, too large together', {'QT_SCALE_FACTOR': '4', 'QT_FONT_DPI': '384'},
+              16, 'QT_SCALE_FACTOR and QT_FONT_DPI'),
     too_large('an X resource\'s DPI', {}, 20, 'the platform "xcb"', resources='Xft.dpi:\t1920\n'),
     # The words of a failure name what was tried, not what Qt tries by default.
     *[Case(f'no Wayland compositor at {name}', {'QT_QPA_PLATFORM': platform, 'WAYLAND_DISPLAY': name},
@@ -226,10 +229,13 @@ CASES = [
                   'is on no unix socket')
       for value in ('autolaunch:', 'unix:path=/nonexistent;autolaunch:', 'tcp:host=localhost,port=1')],
     # The bus that the D-Bus library finds in the runtime folder when none is
-    # named; it takes none there that is not the user's.
+    # named, its path escaped in the address; it takes none there that is
+    # not the user's.
     without_bus('the runtime folder\'s bus that does not answer',
-                {'DBUS_SESSION_BUS_ADDRESS': UNSET, 'XDG_RUNTIME_DIR': '{runtime}/silent-runtime'},
-                'the session bus', 'unix:path={runtime}/silent-runtime/bus'),
+                {'DBUS_SESSION_BUS_ADDRESS': UNSET, 'XDG_RUNTIME_DIR': '{runtime}/silent runtime'},
+                'the session bus', 'unix:path={runtime}/silent%20runtime/bus'),
+    Case('a session bus that answers, one that does not in the runtime folder',
+         {'DBUS_SESSION_BUS_ADDRESS': 'unix:path={live}', 'XDG_RUNTIME_DIR': '{runtime}/silent runtime'}, comes_up=True),
     *([Case('the runtime folder\'s bus, another user\'s',
             {'DBUS_SESSION_BUS_ADDRESS': UNSET, 'XDG_RUNTIME_DIR': '{runtime}/foreign-runtime'}, comes_up=True)]
       if ROOT else []),
@@ -310,7 +316,7 @@ class Fixtures:
         compositor(os.path.join(self.runtime, SILENT), self.silent)
         compositor(os.path.join(self.runtime, 'silent bus'), self.silent)
         compositor('\0' + f'mp-silent-{tag}', self.silent)
-        for folder in ('silent-runtime', 'foreign-runtime'):
+        for folder in ('silent runtime', 'foreign-runtime'):
             os.mkdir(os.path.join(self.runtime, folder), 0o700)
             compositor(os.path.join(self.runtime, folder, 'bus'), self.silent)
         if ROOT:
@@ -322,9 +328,11 @@ class Fixtures:
                       'stopped': self.daemon('unix:path=' + os.path.join(self.runtime, 'stopped-bus'), stop=True)}
 
     def daemon(self, address, stop=False):
-        """A session bus of its own at address; where it listens."""
+        """A session bus of its own at address; where it listens. In a
+        process group of its own: the system continues a stopped process
+        whose group is orphaned, as when what started this script ends."""
         bus = subprocess.Popen(['dbus-daemon', '--session', '--nofork', '--print-address=1', '--address=' + address],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, process_group=0)
         self.daemons.append(bus)
         if not bus.stdout.readline():
             raise RuntimeError(f'dbus-daemon did not start at {address}')

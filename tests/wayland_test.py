@@ -94,22 +94,39 @@ class Stream:
             self.sink.sendall(data)
 
 
+class Toplevel:
+    """One xdg-shell toplevel of the program, as its requests made it."""
+
+    def __init__(self, id, surface):
+        self.id, self.surface = id, surface  # surface: its XdgSurface
+        self.app_id = None
+        self.ended = False
+
+
+class XdgSurface:
+    def __init__(self, surface):
+        self.surface = surface  # its wl_surface's id
+        self.configured = False  # the compositor sent a configure
+        self.acked = False  # the program acked it
+        self.buffer = 0  # the buffer attached last
+        self.drawn = False  # committed with a buffer
+
+
 class Relay:
     """Passes the protocol between the program and the compositor, and
-    follows the program's xdg-shell toplevels."""
+    follows the program's xdg-shell toplevels. The program reuses an
+    object's id once the compositor has deleted it, so an id names an
+    object only from its creation to its wl_display.delete_id."""
 
     def __init__(self, client, compositor):
         self.registries = set()
         self.wm_bases = set()
-        self.xdg_surfaces = {}  # xdg_surface: its wl_surface
-        self.toplevels = {}  # xdg_toplevel: its xdg_surface
-        self.app_ids = {}  # xdg_toplevel: the app id it was given
-        self.acked = set()  # xdg_surfaces whose configure the program acked
-        self.buffers = {}  # wl_surface: the buffer attached last
-        self.drawn = set()  # wl_surfaces committed with a buffer
-        self.ended = set()  # xdg_toplevels the program destroyed
+        self.xdg_surfaces = {}  # id: XdgSurface
+        self.surfaces = {}  # wl_surface id: its XdgSurface
+        self.live = {}  # xdg_toplevel id: Toplevel
+        self.toplevels = []  # every Toplevel, in the order made
         self.up = Stream(client, compositor, self.request)
-        self.down = Stream(compositor, client, lambda *_: None)
+        self.down = Stream(compositor, client, self.event)
 
     def request(self, sender, opcode, body):
         if sender == 1 and opcode == 1:  # wl_display.get_registry
@@ -120,27 +137,38 @@ class Relay:
                 self.wm_bases.add(struct.unpack_from('=II', body, offset)[1])
         elif sender in self.wm_bases and opcode == 2:  # xdg_wm_base.get_xdg_surface
             new_id, surface = struct.unpack_from('=II', body)
-            self.xdg_surfaces[new_id] = surface
+            self.xdg_surfaces[new_id] = self.surfaces[surface] = XdgSurface(surface)
         elif sender in self.xdg_surfaces and opcode == 1:  # xdg_surface.get_toplevel
-            self.toplevels[struct.unpack_from('=I', body)[0]] = sender
+            (new_id,) = struct.unpack_from('=I', body)
+            self.live[new_id] = Toplevel(new_id, self.xdg_surfaces[sender])
+            self.toplevels.append(self.live[new_id])
         elif sender in self.xdg_surfaces and opcode == 4:  # xdg_surface.ack_configure
-            self.acked.add(sender)
-        elif sender in self.toplevels and opcode == 0:  # xdg_toplevel.destroy
-            self.ended.add(sender)
-        elif sender in self.toplevels and opcode == 3:  # xdg_toplevel.set_app_id
-            self.app_ids[sender] = string_at(body, 0)[0]
-        elif sender in self.xdg_surfaces.values() and opcode == 1:  # wl_surface.attach
-            self.buffers[sender] = struct.unpack_from('=I', body)[0]
-        elif sender in self.xdg_surfaces.values() and opcode == 6 and self.buffers.get(sender):  # wl_surface.commit
-            self.drawn.add(sender)
+            self.xdg_surfaces[sender].acked = True
+        elif sender in self.live and opcode == 0:  # xdg_toplevel.destroy
+            self.live[sender].ended = True
+        elif sender in self.live and opcode == 3:  # xdg_toplevel.set_app_id
+            self.live[sender].app_id = string_at(body, 0)[0]
+        elif sender in self.surfaces and opcode == 1:  # wl_surface.attach
+            self.surfaces[sender].buffer = struct.unpack_from('=I', body)[0]
+        elif sender in self.surfaces and opcode == 6 and self.surfaces[sender].buffer:  # wl_surface.commit
+            self.surfaces[sender].drawn = True
+
+    def event(self, sender, opcode, body):
+        if sender in self.xdg_surfaces and opcode == 0:  # xdg_surface.configure
+            self.xdg_surfaces[sender].configured = True
+        elif sender == 1 and opcode == 1:  # wl_display.delete_id
+            (gone,) = struct.unpack_from('=I', body)
+            for table in (self.xdg_surfaces, self.surfaces, self.live):
+                table.pop(gone, None)
+            self.registries.discard(gone)
+            self.wm_bases.discard(gone)
 
     def mapped(self):
         """The toplevels that the compositor configured and the program drew."""
-        return [t for t, x in self.toplevels.items()
-                if x in self.acked and self.xdg_surfaces[x] in self.drawn and t not in self.ended]
+        return [t for t in self.toplevels if t.surface.acked and t.surface.drawn and not t.ended]
 
     def close(self, toplevel):
-        self.down.send(struct.pack('=II', toplevel, 8 << 16 | 1))  # xdg_toplevel.close
+        self.down.send(struct.pack('=II', toplevel.id, 8 << 16 | 1))  # xdg_toplevel.close
 
 
 class Played:
@@ -205,38 +233,42 @@ def play(program, runtime, env, app_id, name='wayland-relay'):
     try:
         played.pump_until('toplevel configured and drawn', played.relay.mapped)
         toplevel = played.relay.mapped()[0]
-        if played.relay.app_ids.get(toplevel) != app_id:
-            raise RuntimeError(f'the toplevel\'s app id is {played.relay.app_ids.get(toplevel)!r}, not {app_id!r}')
+        if toplevel.app_id != app_id:
+            raise RuntimeError(f'the toplevel\'s app id is {toplevel.app_id!r}, not {app_id!r}')
         played.relay.close(toplevel)
         return played.status_after('its window was closed')
     finally:
         played.end()
 
 
-def compositor_gone(program, runtime, env, name='relay-gone'):
-    """The compositor goes away while the window is up, as when the session
-    ends: the program ends with status 0 and a line naming the compositor.
-    Its line, to be held to the manual page's."""
+def compositor_gone(program, runtime, env, once):
+    """The compositor goes away once the window is configured, or drawn too,
+    as when the session ends: the program ends with status 0 and a line
+    naming the compositor."""
+    name = f'relay-gone-{once}'
     played = Played(program, runtime, env, name)
+    relay = played.relay
     try:
-        played.pump_until('toplevel configured and drawn', played.relay.mapped)
+        played.pump_until(f'toplevel {once}', {'configured': lambda: any(t.surface.configured for t in relay.toplevels),
+                                                'drawn': relay.mapped}[once])
         for stream in (played.relay.up, played.relay.down):
             stream.source.close()
         status = ended(played.app, 'its compositor went away')
         played.log.seek(0)
         lines = played.log.read().splitlines()
         want = f'movepredictor: the Wayland compositor at {name} closed the connection'
-        check(status == 0, f'the compositor gone: status {status}, not 0')
-        check(lines[-1:] == [want], f'the compositor gone: the last line is {lines[-1:]}, not {want!r}')
+        check(status == 0, f'the compositor gone once the window was {once}: status {status}, not 0')
+        check(lines[-1:] == [want], f'the compositor gone once the window was {once}: the last line is {lines[-1:]}, '
+              f'not {want!r}')
     finally:
         played.end()
 
 
-def close_behind_box(board, runtime, env):
+def close_behind_box(board, runtime, env, name='relay-box'):
     """The failing board: the close of a failure's box dismisses the box and
     the program goes on; the close of the main window while a box shows ends
     the program with status 0."""
-    played = Played(board, runtime, env, 'relay-box', stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+    played = Played(board, runtime, env, name, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
     relay = played.relay
     try:
         played.pump_until('toplevel configured and drawn', relay.mapped)
@@ -253,7 +285,7 @@ def close_behind_box(board, runtime, env):
         played.app.stdin.write(b'fail always\n')
         first = click()
         relay.close(first)
-        played.pump_until('end of the box after its close', lambda: first in relay.ended)
+        played.pump_until('end of the box after its close', lambda: first.ended)
         check(played.app.poll() is None and window in relay.mapped(),
               'closing the box ended the program or its window')
         click()
@@ -266,7 +298,7 @@ def close_behind_box(board, runtime, env):
 def main():
     program, desktop, board, page = sys.argv[1:5]
     status = manual.sections(page)['EXIT STATUS']
-    check('Wayland compositor going away while the window is up' in manual.words(status[:status.index('.B 1')]),
+    check('Wayland compositor going away once the window is shown' in manual.words(status[:status.index('.B 1')]),
           'the manual page does not say that the compositor going away ends the program with status 0')
     entries = glob.glob(os.path.join(desktop, '*.desktop'))
     if len(entries) != 1:
@@ -309,8 +341,9 @@ def main():
                     check(False, f'side by side, round {round + 1}: {failure}')
             print(f'{ROUNDS} rounds of {SIDE_BY_SIDE} closes side by side; the slowest end took '
                   f'{max(times):.2f} s after the close')
-            compositor_gone(program, runtime, env)
-            print('the compositor gone while the window was up: status 0, and the line naming it')
+            for once in ('configured', 'drawn'):
+                compositor_gone(program, runtime, env, once)
+            print('the compositor gone once the window was configured, and once drawn: status 0, and the line naming it')
             close_behind_box(board, runtime, env)
             print("a failure's box closed by its close, the program ended by its window's close behind a box")
             check(weston.poll() is None, 'weston ended while the programs ran')

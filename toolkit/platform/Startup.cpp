@@ -11,6 +11,8 @@
 #include <QWindow>
 
 #include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,18 +36,37 @@ namespace {
 
 QtMessageHandler QtHandler = nullptr;
 // Once the main window has been drawn the start is over: what ends the
-// program from then on is no failed start.
+// program from then on is no failed start. A lost connection is the session
+// ending the program from the moment the window is asked for, before anyone
+// can see it.
 std::atomic<bool> Started = false;
+std::atomic<bool> Shown = false;
 // The first platform plugin Qt tried, and whether it found it.
 QString FirstPlugin;
 bool FirstPluginFound = false;
 
 QString Environment(const char* Name) { return QString::fromLocal8Bit(qgetenv(Name)); }
 
+// The thread that ends the process: the first that comes to end it (more
+// than one of Qt's may meet a lost connection, or crash at it). Any other
+// waits a while for it, so that the first one's line stays the last; only a
+// while, for the first may wait on a lock the other holds. Signal-safe.
+std::atomic<long> Ending = 0;
+
+void Claim()
+{
+    long first = 0;
+    if (const long me = syscall(SYS_gettid); Ending.compare_exchange_strong(first, me) || first == me)
+        return;
+    const timespec wait = {2, 0};
+    nanosleep(&wait, nullptr);
+}
+
 [[noreturn]] void End(int Status, const QString& Cause)
 {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, Cause.toLocal8Bit().constData());
-    std::fflush(stderr);
+    const QByteArray line = ProgramName + (": " + Cause.toLocal8Bit()) + '\n';
+    Claim();
+    (void)!write(STDERR_FILENO, line.constData(), line.size());
     std::_Exit(Status);
 }
 
@@ -145,6 +166,15 @@ bool CountDown(std::atomic<int>& Left)
 
 void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
+    for (const auto& words : QtWords) {
+        if (!Text.startsWith(QLatin1String(words.Start)))
+            continue;
+        Claim();  // before Qt's line, which is then the last but ours
+        QtHandler(Type, Context, Text);
+        const QString place = words.Connection == Lost::Wayland ? WaylandPlace : Environment("DISPLAY");
+        End(words.Connection != Lost::Nothing && Shown ? EXIT_SUCCESS : EXIT_FAILURE,
+            QString::fromLatin1(words.Cause).replace(QLatin1String("%1"), place));
+    }
     QtHandler(Type, Context, Text);
     static const QRegularExpression tried(QString::fromLatin1(TriedPlugin));
     if (FirstPlugin.isEmpty() && qstrcmp(Context.category, "qt.qpa.plugin") == 0) {
@@ -152,14 +182,6 @@ void MessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QSt
             FirstPlugin = match.captured(2);
             FirstPluginFound = match.captured(1) == QLatin1String("load");
         }
-    }
-    for (const auto& words : QtWords) {
-        if (!Text.startsWith(QLatin1String(words.Start)))
-            continue;
-        const QString place = words.Connection == Lost::Wayland ? WaylandPlace : Environment("DISPLAY");
-        // A connection lost once the window is up is the session ending it.
-        End(words.Connection != Lost::Nothing && Started ? EXIT_SUCCESS : EXIT_FAILURE,
-            QString::fromLatin1(words.Cause).replace(QLatin1String("%1"), place));
     }
     if (Started)
         return;
@@ -199,6 +221,7 @@ void OnSignal(int Signal)
     std::size_t i = 0;
     while (i < Signals && SignalAt(i) != Signal)
         ++i;
+    Claim();
     if (i < Signals)
         (void)!write(STDERR_FILENO, SignalLines[i], SignalLineLengths[i]);
     _exit(i < Crashes ? EXIT_FAILURE : EXIT_SUCCESS);
@@ -230,18 +253,32 @@ void EndStart()
         sigaction(CrashSignals[i], &PreviousActions[i], nullptr);
 }
 
+// Once the window system has asked the window to close, a crash ends the
+// process as the close would have: Qt 6.4's Wayland plugin was seen to fail
+// an assertion of libwayland's as the window and Qt went.
+void CrashesEndAsTheClose()
+{
+    EndStart();
+    struct sigaction ending = {};
+    ending.sa_handler = [](int) { _exit(EXIT_SUCCESS); };
+    for (const int signal : CrashSignals)
+        sigaction(signal, &ending, nullptr);
+}
+
 // The start ends once the window's first expose has been handled, which is
 // when Qt paints it the first time: what goes wrong there still ends the
 // start. It ends at the latest with the window.
-class FirstExpose : public QObject {
+class WindowWatch : public QObject {
 public:
     using QObject::QObject;
-    ~FirstExpose() override { EndStart(); }
+    ~WindowWatch() override { EndStart(); }
 
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed())
-            deleteLater();
+            QMetaObject::invokeMethod(this, &EndStart, Qt::QueuedConnection);
+        else if (Event->type() == QEvent::Close)
+            CrashesEndAsTheClose();
         return false;
     }
 };
@@ -276,7 +313,7 @@ std::unique_ptr<QApplication> StartToolkit()
     static char* argv[] = {name.data(), nullptr};
     if (!QtHandler)
         QtHandler = qInstallMessageHandler(MessageHandler);
-    Started = false;
+    Started = Shown = false;
     CatchSignals();
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     if (QGuiApplication::screens().isEmpty())
@@ -293,15 +330,17 @@ void ShowMainWindow(QWidget& Window)
     if (const QScreen* screen = Window.screen(); screen && screen->depth() <= 8)
         Fail(QStringLiteral("the display has %1-bit colour, which Qt cannot draw in").arg(screen->depth()));
     PlaceOnScreen(Window);
+    Shown = true;
     Window.show();
     if (QtHandler)  // else the toolkit was brought up by someone else
-        Window.windowHandle()->installEventFilter(new FirstExpose(Window.windowHandle()));
+        Window.windowHandle()->installEventFilter(new WindowWatch(Window.windowHandle()));
 }
 
 void EndToolkit(std::unique_ptr<QApplication> Toolkit)
 {
     if (!Toolkit)
         return;
+    CrashesEndAsTheClose();
     constexpr auto Deadline = std::chrono::milliseconds(500);
     std::mutex mutex;
     std::condition_variable ended;

@@ -20,8 +20,9 @@ class QWidget;
 // line of ours on stderr naming the cause, whether Qt stops at a fatal
 // message (one that QT_FATAL_WARNINGS or QT_FATAL_CRITICALS makes fatal
 // among them), loses its display, cannot start a thread, or crashes. Once
-// the window is up, a lost display or compositor, SIGTERM, SIGHUP or SIGINT
-// ends the program with status 0 and a line naming it.
+// the window is shown, a lost display or compositor, SIGTERM, SIGHUP or
+// SIGINT ends the program with status 0 and a line naming it; once its close
+// is asked for, a crash as Qt goes ends it with status 0 too.
 //
 // Before Qt starts, closed standard descriptors are opened on /dev/null, and
 // a scale or a bus beyond reason is set aside (Environment.h).
@@ -38,4 +39,5 @@ void ShowMainWindow(QWidget& Window);
 // forever for its event thread, stuck in a read that never completes), the
 // process ends there with status 0, once what it does at exit is done:
 // standard output and error flushed and, in a sanitizer build, the leak check.
+// A crash from here on ends it with status 0 too.
 void EndToolkit(std::unique_ptr<QApplication> Toolkit);
