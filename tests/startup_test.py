@@ -160,7 +160,7 @@ CASES = [
     # Qt counts QT_FATAL_WARNINGS as a number of base 0; a value that is no
     # number counts as 1, a negative one never comes down to 1.
     *[Case(f'warnings made fatal by {value}', {'QT_FATAL_WARNINGS': value, 'QT_STYLE_OVERRIDE': 'garbage'},
-           comes_up=False, cause='fatal', ours=FATAL_WARNING, qt=[STYLE_WARNING]) for value in ('1', 'yes', '0x1')],
+           comes_up=False, cause='fatal', ours=FATAL_WARNING, qt=[STYLE_WARNING]) for value in ('1', 'yes', '0x1', 'abc')],
     *[Case(f'warnings made fatal by {value}, one given', {'QT_FATAL_WARNINGS': value, 'QT_STYLE_OVERRIDE': 'garbage'},
            comes_up=True, qt=[STYLE_WARNING]) for value in ('2', '0x2', '010', '-1', '0')],
     *[Case(f'criticals made fatal by {value}', {'QT_FATAL_CRITICALS': value, 'WAYLAND_DISPLAY': 'nowhere'},
