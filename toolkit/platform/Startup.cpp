@@ -234,7 +234,10 @@ void CatchSignals()
     signal(SIGPIPE, SIG_IGN);  // a closed pipe or display is noticed where it is written to
     struct sigaction action = {};
     action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+    // Kept for every delivery: two threads may crash at once (both out of
+    // descriptors, say), and the second must wait for the first's line, not
+    // die by the signal.
+    action.sa_flags = SA_ONSTACK;
     for (std::size_t i = 0; i < Signals; ++i) {
         SignalLineLengths[i] =
             i < Crashes ? std::snprintf(SignalLines[i], sizeof SignalLines[i], "%s: Qt crashed while starting (%s)\n",
